@@ -1,0 +1,44 @@
+// The hot loops of every transform. Internal to libkeldalib (hidden symbols).
+//
+// Every kernel accumulates each output from the last filter tap to the first,
+// starting from +0, exactly like the full convolution `conv`:
+//     acc = 0; for j = F-1 .. 0: acc = x[..] * f[j] + acc
+// A term whose sample lies outside the input is a product with an implicit
+// zero; the kernels skip it, which leaves every result bit-identical (up to
+// the sign of an exact zero) to the zero-padded literal composition.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace kelda::kernel {
+
+// Strided convolution, the forward kernel. For i < n:
+//     y[i] = sum_{j=F-1..0} f[j] * x[first + step*i - j]
+// with x taken as zero outside [0, len). step is 1 (no downsampling) or 2
+// (dyadic downsampling: only the kept outputs are computed).
+void conv_keep(const double *x, int len, const double *f, int F, long first, int step, double *y, int n) noexcept;
+
+// The same over one input with two filters of equal length (low and high
+// pass of a forward transform): one pass over x feeds both outputs.
+void conv_keep2(const double *x, int len, const double *f0, const double *f1, int F, long first, int step,
+                double *y0, double *y1, int n) noexcept;
+
+// Polyphase upsampled convolution, the inverse kernel. With u the dyadic
+// upsampling of c (u[2q + phase] = c[q] for 0 <= q < n, zero elsewhere) and
+// s the full convolution of u with f, for i < m:
+//     y[i] = s[first + i]
+// The inserted zeros are never multiplied.
+void conv_up(const double *c, int n, const double *f, int F, int phase, long first, double *y, int m) noexcept;
+
+// Two branches summed in the order of the literal inverse transform, detail
+// branch plus approximation branch: y[i] = sD[first + i] + sA[first + i].
+void conv_up2(const double *cA, const double *fA, const double *cD, const double *fD, int n, int F, int phase,
+              long first, double *y, int m) noexcept;
+
+// Scratch vector that reports an allocation failure on standard error and
+// aborts instead of handing back a null pointer.
+std::vector<double> scratch(std::size_t n);
+
+}  // namespace kelda::kernel
