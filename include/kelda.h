@@ -19,6 +19,12 @@
 #endif
 
 #ifdef __cplusplus
+#  define KELDA_NOEXCEPT noexcept
+#else
+#  define KELDA_NOEXCEPT
+#endif
+
+#ifdef __cplusplus
 extern "C" {
 #endif
 
@@ -51,78 +57,78 @@ KELDA_API extern const extension_identity ei[extensionIdentityNum];
 /* ---------------------------------------------------------------------- */
 
 /* in is read as n rows by m columns; out receives its m-by-n transpose. */
-KELDA_API void matrix_tran(const double *in, int m, int n, double *out, int outRows, int outCols);
-KELDA_API void wrev(const double *in, int n, double *out, int outLen);
-KELDA_API void qmf_odd(const double *in, int n, double *out, int outLen);
-KELDA_API void qmf_even(const double *in, int n, double *out, int outLen);
-KELDA_API void qmf_wrev(const double *in, int n, double *out, int outLen);
-KELDA_API void verbatim_copy(const double *in, int n, double *out, int outLen);
+KELDA_API void matrix_tran(const double *in, int m, int n, double *out, int outRows, int outCols) KELDA_NOEXCEPT;
+KELDA_API void wrev(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
+KELDA_API void qmf_odd(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
+KELDA_API void qmf_even(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
+KELDA_API void qmf_wrev(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
+KELDA_API void verbatim_copy(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
 
-KELDA_API void dyaddown_1D_keep_odd(const double *in, int inLen, double *out, int outLen);
-KELDA_API void dyaddown_1D_keep_even(const double *in, int inLen, double *out, int outLen);
-KELDA_API void dyadup_1D_feed_odd(const double *in, int n, double *out, int outLen);
-KELDA_API void dyadup_1D_feed_even(const double *in, int n, double *out, int outLen);
+KELDA_API void dyaddown_1D_keep_odd(const double *in, int inLen, double *out, int outLen) KELDA_NOEXCEPT;
+KELDA_API void dyaddown_1D_keep_even(const double *in, int inLen, double *out, int outLen) KELDA_NOEXCEPT;
+KELDA_API void dyadup_1D_feed_odd(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
+KELDA_API void dyadup_1D_feed_even(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
 
-KELDA_API void dyaddown_2D_keep_odd_row(const double *in, int R, int C, double *out, int outR, int outC);
-KELDA_API void dyaddown_2D_keep_even_row(const double *in, int R, int C, double *out, int outR, int outC);
-KELDA_API void dyaddown_2D_keep_odd_col(const double *in, int R, int C, double *out, int outR, int outC);
-KELDA_API void dyaddown_2D_keep_even_col(const double *in, int R, int C, double *out, int outR, int outC);
-KELDA_API void dyaddown_2D_keep_odd(const double *in, int R, int C, double *out, int outR, int outC);
-KELDA_API void dyaddown_2D_keep_even(const double *in, int R, int C, double *out, int outR, int outC);
-KELDA_API void dyadup_2D_feed_odd_row(const double *in, int R, int C, double *out, int outR, int outC);
-KELDA_API void dyadup_2D_feed_even_row(const double *in, int R, int C, double *out, int outR, int outC);
-KELDA_API void dyadup_2D_feed_odd_col(const double *in, int R, int C, double *out, int outR, int outC);
-KELDA_API void dyadup_2D_feed_even_col(const double *in, int R, int C, double *out, int outR, int outC);
-KELDA_API void dyadup_2D_feed_odd(const double *in, int R, int C, double *out, int outR, int outC);
-KELDA_API void dyadup_2D_feed_even(const double *in, int R, int C, double *out, int outR, int outC);
+KELDA_API void dyaddown_2D_keep_odd_row(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
+KELDA_API void dyaddown_2D_keep_even_row(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
+KELDA_API void dyaddown_2D_keep_odd_col(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
+KELDA_API void dyaddown_2D_keep_even_col(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
+KELDA_API void dyaddown_2D_keep_odd(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
+KELDA_API void dyaddown_2D_keep_even(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
+KELDA_API void dyadup_2D_feed_odd_row(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
+KELDA_API void dyadup_2D_feed_even_row(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
+KELDA_API void dyadup_2D_feed_odd_col(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
+KELDA_API void dyadup_2D_feed_even_col(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
+KELDA_API void dyadup_2D_feed_odd(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
+KELDA_API void dyadup_2D_feed_even(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
 
-KELDA_API void wkeep_1D_center(const double *in, int L, double *out, int n);
-KELDA_API void wkeep_1D_left(const double *in, int L, double *out, int n);
-KELDA_API void wkeep_1D_right(const double *in, int L, double *out, int n);
-KELDA_API void wkeep_1D_index(const double *in, int L, double *out, int n, int first);
-KELDA_API void wkeep_2D_center(const double *in, int R, int C, double *out, int outR, int outC);
+KELDA_API void wkeep_1D_center(const double *in, int L, double *out, int n) KELDA_NOEXCEPT;
+KELDA_API void wkeep_1D_left(const double *in, int L, double *out, int n) KELDA_NOEXCEPT;
+KELDA_API void wkeep_1D_right(const double *in, int L, double *out, int n) KELDA_NOEXCEPT;
+KELDA_API void wkeep_1D_index(const double *in, int L, double *out, int n, int first) KELDA_NOEXCEPT;
+KELDA_API void wkeep_2D_center(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
 KELDA_API void wkeep_2D_index(const double *in, int R, int C, double *out, int outR, int outC, int firstRow,
-                              int firstCol);
+                              int firstCol) KELDA_NOEXCEPT;
 
-KELDA_API void conv(const double *in, int L, double *out, int n, const double *f, int F);
-KELDA_API void i_conv(const double *in, int L, double *out, int n, const double *f, int F);
+KELDA_API void conv(const double *in, int L, double *out, int n, const double *f, int F) KELDA_NOEXCEPT;
+KELDA_API void i_conv(const double *in, int L, double *out, int n, const double *f, int F) KELDA_NOEXCEPT;
 
-KELDA_API void linspace(double a, double b, int n, double *out);
-KELDA_API void kelda_exp2(int n, int *out);
-KELDA_API double kelda_abs(double x);
-KELDA_API void kelda_min(const double *x, int n, double *out);
-KELDA_API void kelda_max(const double *x, int n, double *out);
-KELDA_API void kelda_min_abs(const double *x, int n, double *out);
-KELDA_API void kelda_max_abs(const double *x, int n, double *out);
+KELDA_API void linspace(double a, double b, int n, double *out) KELDA_NOEXCEPT;
+KELDA_API void kelda_exp2(int n, int *out) KELDA_NOEXCEPT;
+KELDA_API double kelda_abs(double x) KELDA_NOEXCEPT;
+KELDA_API void kelda_min(const double *x, int n, double *out) KELDA_NOEXCEPT;
+KELDA_API void kelda_max(const double *x, int n, double *out) KELDA_NOEXCEPT;
+KELDA_API void kelda_min_abs(const double *x, int n, double *out) KELDA_NOEXCEPT;
+KELDA_API void kelda_max_abs(const double *x, int n, double *out) KELDA_NOEXCEPT;
 
 /* ---------------------------------------------------------------------- */
 /* Signal extension                                                        */
 /* ---------------------------------------------------------------------- */
 
-KELDA_API void extend_method_parse(const char *name, int *mode);
-KELDA_API void wextend_1D_center(const double *in, int L, double *out, int Lo, int mode);
-KELDA_API void wextend_1D_left(const double *in, int L, double *out, int Lo, int mode);
-KELDA_API void wextend_1D_right(const double *in, int L, double *out, int Lo, int mode);
+KELDA_API void extend_method_parse(const char *name, int *mode) KELDA_NOEXCEPT;
+KELDA_API void wextend_1D_center(const double *in, int L, double *out, int Lo, int mode) KELDA_NOEXCEPT;
+KELDA_API void wextend_1D_left(const double *in, int L, double *out, int Lo, int mode) KELDA_NOEXCEPT;
+KELDA_API void wextend_1D_right(const double *in, int L, double *out, int Lo, int mode) KELDA_NOEXCEPT;
 KELDA_API void wextend_2D(const double *in, int R, int C, double *out, int outR, int outC, int mode,
-                          const char *rowWay, const char *colWay);
+                          const char *rowWay, const char *colWay) KELDA_NOEXCEPT;
 KELDA_API void wextend_2D_col(const double *in, int R, int C, double *out, int outR, int outC, int mode,
-                              const char *way);
+                              const char *way) KELDA_NOEXCEPT;
 KELDA_API void wextend_2D_row(const double *in, int R, int C, double *out, int outR, int outC, int mode,
-                              const char *way);
+                              const char *way) KELDA_NOEXCEPT;
 
 /* ---------------------------------------------------------------------- */
 /* Coefficient coding                                                      */
 /* ---------------------------------------------------------------------- */
 
-KELDA_API void wcodemat(const double *x, int n, double *out, int outLen, int low, int high);
-KELDA_API void wcodemat_abs(const double *x, int n, double *out, int outLen, int low, int high);
-KELDA_API void wcodematd(const double *x, int n, double *out, int outLen, double low, double high);
+KELDA_API void wcodemat(const double *x, int n, double *out, int outLen, int low, int high) KELDA_NOEXCEPT;
+KELDA_API void wcodemat_abs(const double *x, int n, double *out, int outLen, int low, int high) KELDA_NOEXCEPT;
+KELDA_API void wcodematd(const double *x, int n, double *out, int outLen, double low, double high) KELDA_NOEXCEPT;
 KELDA_API void wcodemat_matrix(const double *in, int R, int C, double *out, int outR, int outC, int low, int high,
-                               int absFlag);
+                               int absFlag) KELDA_NOEXCEPT;
 KELDA_API void wcodemat_matrix_row(const double *in, int R, int C, double *out, int outR, int outC, int low,
-                                   int high, int absFlag);
+                                   int high, int absFlag) KELDA_NOEXCEPT;
 KELDA_API void wcodemat_matrix_col(const double *in, int R, int C, double *out, int outR, int outC, int low,
-                                   int high, int absFlag);
+                                   int high, int absFlag) KELDA_NOEXCEPT;
 
 /* ---------------------------------------------------------------------- */
 /* Wavelet registry, filter banks and the current extension mode          */
@@ -141,28 +147,28 @@ typedef struct {
 /* ---------------------------------------------------------------------- */
 
 KELDA_API void dwt_neo(const double *x, int L, const double *lowD, const double *highD, int F, double *cA,
-                       double *cD, int n, int mode);
+                       double *cD, int n, int mode) KELDA_NOEXCEPT;
 KELDA_API void dwt(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD,
-                   int n, int mode);
+                   int n, int mode) KELDA_NOEXCEPT;
 KELDA_API void dwt_nex(const double *x, int L, const double *lowD, const double *highD, int F, double *cA,
-                       double *cD, int n);
+                       double *cD, int n) KELDA_NOEXCEPT;
 KELDA_API void dwt_no_extension(const double *x, int L, const double *lowD, const double *highD, int F,
-                                double *cA, double *cD, int n);
+                                double *cA, double *cD, int n) KELDA_NOEXCEPT;
 KELDA_API void dwt_conv(const double *x, int L, const double *lowD, const double *highD, int F, double *outLow,
-                        double *outHigh, int n);
+                        double *outHigh, int n) KELDA_NOEXCEPT;
 
 KELDA_API void idwt_neo(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
-                        double *out, int m);
-KELDA_API void idwt_approx_neo(const double *c, int n, const double *f, int F, double *out, int m);
-KELDA_API void idwt_detail_neo(const double *c, int n, const double *f, int F, double *out, int m);
+                        double *out, int m) KELDA_NOEXCEPT;
+KELDA_API void idwt_approx_neo(const double *c, int n, const double *f, int F, double *out, int m) KELDA_NOEXCEPT;
+KELDA_API void idwt_detail_neo(const double *c, int n, const double *f, int F, double *out, int m) KELDA_NOEXCEPT;
 KELDA_API void idwt_complete(const double *cA, const double *cD, int n, const double *lowR, const double *highR,
-                             int F, double *out, int m);
-KELDA_API void idwt_approx(const double *c, int n, const double *f, int F, double *out, int m);
-KELDA_API void idwt_detail(const double *c, int n, const double *f, int F, double *out, int m);
+                             int F, double *out, int m) KELDA_NOEXCEPT;
+KELDA_API void idwt_approx(const double *c, int n, const double *f, int F, double *out, int m) KELDA_NOEXCEPT;
+KELDA_API void idwt_detail(const double *c, int n, const double *f, int F, double *out, int m) KELDA_NOEXCEPT;
 KELDA_API void idwt_complete_ex(const double *cA, const double *cD, int n, const double *lowR,
-                                const double *highR, int F, double *out, int m, int mode);
-KELDA_API void idwt_approx_ex(const double *c, int n, const double *f, int F, double *out, int m, int mode);
-KELDA_API void idwt_detail_ex(const double *c, int n, const double *f, int F, double *out, int m, int mode);
+                                const double *highR, int F, double *out, int m, int mode) KELDA_NOEXCEPT;
+KELDA_API void idwt_approx_ex(const double *c, int n, const double *f, int F, double *out, int m, int mode) KELDA_NOEXCEPT;
+KELDA_API void idwt_detail_ex(const double *c, int n, const double *f, int F, double *out, int m, int mode) KELDA_NOEXCEPT;
 
 /* (multi-level one-dimensional declarations follow) */
 

@@ -1,0 +1,221 @@
+// Signal extension: the nine modes, the mode-name lookup and the 1-D and 2-D
+// extenders.
+//
+// Every extender first checks that the requested extension can be built from
+// the samples it was given (see `fits`); when it cannot, it returns without
+// touching its output, so it never reads or writes past an array whose
+// length it was told.
+#include <cstring>
+#include <vector>
+
+#include "kelda.h"
+#include "kernels.hpp"
+
+namespace {
+
+enum class Way { both, left, right, none };
+
+bool is_per_odd(int L, int mode) { return mode == PER && L % 2 != 0; }
+
+// Largest number of added samples one end may take from a signal of L
+// samples in the given mode (mirrors and periods cannot reach past the
+// signal), or -1 when a mode needs more samples than the signal has.
+long max_added(int L, int mode) {
+  switch (mode) {
+    case SYMH: case ASYMH: case PPD: case PER: return L;
+    case SYMW: case ASYMW: return L - 1L;
+    case SP0: return L >= 1 ? 0x7fffffffL : -1;
+    case SP1: return L >= 2 ? 0x7fffffffL : -1;
+    default: return 0x7fffffffL;  // zeros: ZPD and unknown modes
+  }
+}
+
+bool fits(int L, int Lo, int mode, Way way) {
+  if (L < 0 || Lo < L) return false;
+  const long grow = static_cast<long>(Lo) - L;
+  long added = grow;  // samples taken from the signal at one end
+  switch (way) {
+    case Way::both:
+      // PER with odd L adds the repeated last sample plus n on each side.
+      if (is_per_odd(L, mode) && grow % 2 == 0) return false;
+      added = grow / 2;
+      break;
+    case Way::left:
+    case Way::right:
+      if (is_per_odd(L, mode)) {
+        if (grow < 1) return false;
+        added = grow - 1;
+      }
+      break;
+    case Way::none: return false;
+  }
+  return added == 0 || added <= max_added(L, mode);
+}
+
+// Fill y[0..n) with the samples that precede x[0] (y[n-1] is the nearest).
+void fill_before(const double *x, int L, double *y, int n, int mode) {
+  for (int i = n - 1; i >= 0; --i) {
+    const int k = n - i;  // distance from the edge
+    double v = 0.0;
+    switch (mode) {
+      case SYMH: v = x[k - 1]; break;
+      case SYMW: v = x[k]; break;
+      case ASYMH: v = -x[k - 1]; break;
+      case ASYMW: v = -x[k]; break;
+      case SP0: v = x[0]; break;
+      case SP1: v = x[0] - static_cast<double>(k) * (x[1] - x[0]); break;
+      case PPD: case PER: v = x[L - k]; break;
+      default: break;
+    }
+    y[i] = v;
+  }
+}
+
+// Fill y[0..n) with the samples that follow x[L-1] (y[0] is the nearest).
+void fill_after(const double *x, int L, double *y, int n, int mode) {
+  for (int i = 0; i < n; ++i) {
+    double v = 0.0;
+    switch (mode) {
+      case SYMH: v = x[L - 1 - i]; break;
+      case SYMW: v = x[L - 2 - i]; break;
+      case ASYMH: v = -x[L - 1 - i]; break;
+      case ASYMW: v = -x[L - 2 - i]; break;
+      case SP0: v = x[L - 1]; break;
+      case SP1: v = x[L - 1] - static_cast<double>(i + 1) * (x[L - 2] - x[L - 1]); break;
+      case PPD: case PER: v = x[i]; break;
+      default: break;
+    }
+    y[i] = v;
+  }
+}
+
+// The extenders proper; callers have checked `fits`.
+void extend_center(const double *x, int L, double *y, int Lo, int mode) {
+  const int n = (Lo - L) >> 1;
+  std::memcpy(y + n, x, sizeof(double) * L);
+  if (is_per_odd(L, mode)) {
+    // Periodic extension of the L + 1 samples x[0..L-1], x[L-1].
+    y[n + L] = x[L - 1];
+    for (int i = 0; i < n; ++i) {
+      y[i] = y[i + L + 1];
+      y[n + L + 1 + i] = x[i];
+    }
+    return;
+  }
+  fill_before(x, L, y, n, mode);
+  fill_after(x, L, y + n + L, n, mode);
+  if ((Lo - L) % 2 != 0) y[Lo - 1] = 0.0;  // an odd growth leaves one sample over: zero
+}
+
+void extend_left(const double *x, int L, double *y, int Lo, int mode) {
+  const int d = Lo - L;
+  if (is_per_odd(L, mode)) {
+    std::memcpy(y + d - 1, x, sizeof(double) * L);
+    y[Lo - 1] = x[L - 1];
+    for (int j = 0; j < d - 1; ++j) y[j] = y[L + 1 + j];
+    return;
+  }
+  std::memcpy(y + d, x, sizeof(double) * L);
+  fill_before(x, L, y, d, mode);
+}
+
+void extend_right(const double *x, int L, double *y, int Lo, int mode) {
+  const int d = Lo - L;
+  std::memcpy(y, x, sizeof(double) * L);
+  if (is_per_odd(L, mode)) {
+    y[L] = x[L - 1];
+    for (int i = 0; i < d - 1; ++i) y[L + 1 + i] = y[i];
+    return;
+  }
+  fill_after(x, L, y + L, d, mode);
+}
+
+void extend(Way way, const double *x, int L, double *y, int Lo, int mode) {
+  switch (way) {
+    case Way::both: extend_center(x, L, y, Lo, mode); break;
+    case Way::left: extend_left(x, L, y, Lo, mode); break;
+    case Way::right: extend_right(x, L, y, Lo, mode); break;
+    case Way::none: break;
+  }
+}
+
+Way way_of_char(const char *way) {
+  if (way == nullptr) return Way::none;
+  switch (way[0]) {
+    case 'b': return Way::both;
+    case 'l': return Way::left;
+    case 'r': return Way::right;
+    default: return Way::none;
+  }
+}
+
+Way way_of_string(const char *way) {
+  if (way == nullptr || way[0] == '\0' || way[1] != '\0') return Way::none;
+  return way_of_char(way);
+}
+
+// Extend each of `count` contiguous lines of length L (stride L) into lines
+// of length Lo (stride Lo).
+void extend_lines(Way way, const double *in, int L, double *out, int Lo, int count, int mode) {
+  for (int k = 0; k < count; ++k)
+    extend(way, in + static_cast<long>(k) * L, L, out + static_cast<long>(k) * Lo, Lo, mode);
+}
+
+// Extend every row of the R x C matrix `in` to outC samples into the R x outC
+// matrix `out`: rows are made contiguous by a transposition first.
+void extend_rows(Way way, const double *in, int R, int C, double *out, int outC, int mode) {
+  auto rowsT = kelda::kernel::scratch(static_cast<std::size_t>(R) * C);
+  auto extT = kelda::kernel::scratch(static_cast<std::size_t>(R) * outC);
+  matrix_tran(in, C, R, rowsT.data(), C, R);
+  extend_lines(way, rowsT.data(), C, extT.data(), outC, R, mode);
+  matrix_tran(extT.data(), R, outC, out, R, outC);
+}
+
+}  // namespace
+
+extern "C" {
+
+void extend_method_parse(const char *name, int *mode) noexcept {
+  for (const auto &row : ei)
+    if (std::strcmp(row.name, name) == 0) {
+      *mode = row.mode;
+      return;
+    }
+}
+
+void wextend_1D_center(const double *in, int L, double *out, int Lo, int mode) noexcept {
+  if (fits(L, Lo, mode, Way::both)) extend_center(in, L, out, Lo, mode);
+}
+
+void wextend_1D_left(const double *in, int L, double *out, int Lo, int mode) noexcept {
+  if (fits(L, Lo, mode, Way::left)) extend_left(in, L, out, Lo, mode);
+}
+
+void wextend_1D_right(const double *in, int L, double *out, int Lo, int mode) noexcept {
+  if (fits(L, Lo, mode, Way::right)) extend_right(in, L, out, Lo, mode);
+}
+
+void wextend_2D(const double *in, int R, int C, double *out, int outR, int outC, int mode, const char *rowWay,
+                const char *colWay) noexcept {
+  const Way rw = way_of_char(rowWay), cw = way_of_char(colWay);
+  if (R < 1 || C < 1 || !fits(C, outC, mode, rw) || !fits(R, outR, mode, cw)) return;
+  auto rows = kelda::kernel::scratch(static_cast<std::size_t>(R) * outC);
+  extend_rows(rw, in, R, C, rows.data(), outC, mode);
+  extend_lines(cw, rows.data(), R, out, outR, outC, mode);
+}
+
+void wextend_2D_col(const double *in, int R, int C, double *out, int /*outR*/, int outC, int mode,
+                    const char *way) noexcept {
+  const Way w = way_of_string(way);
+  if (R < 1 || C < 1 || !fits(C, outC, mode, w)) return;
+  extend_rows(w, in, R, C, out, outC, mode);
+}
+
+void wextend_2D_row(const double *in, int R, int C, double *out, int outR, int /*outC*/, int mode,
+                    const char *way) noexcept {
+  const Way w = way_of_string(way);
+  if (R < 1 || C < 1 || !fits(R, outR, mode, w)) return;
+  extend_lines(w, in, R, out, outR, C, mode);
+}
+
+}  // extern "C"
