@@ -170,6 +170,12 @@ KELDA_API void idwt_complete_ex(const double *cA, const double *cD, int n, const
 KELDA_API void idwt_approx_ex(const double *c, int n, const double *f, int F, double *out, int m, int mode) KELDA_NOEXCEPT;
 KELDA_API void idwt_detail_ex(const double *c, int n, const double *f, int F, double *out, int m, int mode) KELDA_NOEXCEPT;
 
+/* Exact inverse of dwt_neo in PER mode: n coefficients of each kind (as
+ * dwt_neo produced them from m samples, n = ceil(m/2)) back to the m samples,
+ * for even and odd m. */
+KELDA_API void idwt_neo_per(const double *cA, const double *cD, int n, const double *lowR, const double *highR,
+                            int F, double *out, int m) KELDA_NOEXCEPT;
+
 /* (multi-level one-dimensional declarations follow) */
 
 /* (two-dimensional declarations follow) */

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "extension.hpp"
 #include "kelda.h"
 #include "kernels.hpp"
 
@@ -172,6 +173,8 @@ void extend_rows(Way way, const double *in, int R, int C, double *out, int outC,
 }
 
 }  // namespace
+
+bool kelda::extension::center_fits(int L, int Lo, int mode) noexcept { return fits(L, Lo, mode, Way::both); }
 
 extern "C" {
 

@@ -1,0 +1,228 @@
+// One level of the one-dimensional discrete wavelet transform, forward and
+// inverse, in every variant. Each variant is "extend, convolve, crop,
+// downsample" (or "upsample, convolve, add, crop") folded into one call of
+// the strided or polyphase kernel with the offset that the composition
+// implies; only the kept samples are ever computed.
+#include "dwt1d.hpp"
+
+#include "extension.hpp"
+#include "kelda.h"
+#include "kernels.hpp"
+
+namespace kelda::dwt1d {
+namespace {
+
+using kernel::conv_keep2;
+using kernel::conv_up;
+using kernel::conv_up2;
+using kernel::scratch;
+
+bool per_odd(int L, int mode) { return mode == PER && L % 2 != 0; }
+
+// Extend x to E samples at both ends; false when the signal is too short
+// for the mode.
+bool extend_both(const double *x, int L, double *ext, long E, int mode) {
+  if (L < 1 || !kelda::extension::center_fits(L, static_cast<int>(E), mode)) return false;
+  wextend_1D_center(x, L, ext, static_cast<int>(E), mode);
+  return true;
+}
+
+// Offset of the centred window of K samples in N: what wkeep_1D_center keeps.
+long centre(long N, long K) { return (N - K) / 2; }
+
+}  // namespace
+
+int neo_extended_length(int L, int F, int mode) noexcept { return L + 2 * F + (per_odd(L, mode) ? 1 : 0); }
+
+int neo_coefficient_length(int L, int F, int mode) noexcept {
+  return mode == PER ? (L + 1) / 2 : (L + F - 1) / 2;
+}
+
+bool dwt_neo_line(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD,
+                  int n, int mode, double *ext) noexcept {
+  if (F < 1 || n < 0) return false;
+  const long E = neo_extended_length(L, F, mode);
+  const long N = E + F - 1;                                            // full convolution
+  const long K = mode == PER ? L + (L % 2) : static_cast<long>(L) + F - 1;  // kept length
+  if (n > K / 2) return false;
+  if (!extend_both(x, L, ext, E, mode)) return false;
+  // kept[j] = conv[centre + j] and cA[i] = kept[2i + 1].
+  conv_keep2(ext, static_cast<int>(E), lowD, highD, F, centre(N, K) + 1, 2, cA, cD, n);
+  return true;
+}
+
+bool idwt_neo_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+                   double *out, int m) noexcept {
+  const long N = 2L * n + F;  // feed_even gives 2n + 1 samples
+  if (n < 1 || F < 1 || m < 0 || m > N) return false;
+  conv_up2(cA, lowR, cD, highR, n, F, 1, centre(N, m), out, m);
+  return true;
+}
+
+int per_scratch_length(int n, int F) noexcept { return 2 * (n + 2 * (F / 4 + 2)); }
+
+bool idwt_per_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+                   double *out, int m, double *scratch) noexcept {
+  if (n < 1 || F < 1 || m < 0 || m > 2L * n) return false;
+  // The forward PER level reads x[2i + ceil(F/2) - j]; its inverse is the
+  // synthesis convolution of the periodically continued coefficients,
+  // advanced by F - ceil(F/2). Wrap P coefficients around each end so that
+  // no tap falls outside, then run the ordinary polyphase kernel.
+  const int P = F / 4 + 2;
+  const int ne = n + 2 * P;
+  double *a = scratch, *d = scratch + ne;
+  for (int k = 0; k < ne; ++k) {
+    const int q = ((k - P) % n + n) % n;
+    a[k] = cA[q];
+    d[k] = cD[q];
+  }
+  const long first = F - (F + 1) / 2 + 2L * P;
+  conv_up2(a, lowR, d, highR, ne, F, 1, first, out, m);
+  return true;
+}
+
+}  // namespace kelda::dwt1d
+
+using namespace kelda::dwt1d;
+using kelda::kernel::scratch;
+
+namespace {
+
+// Forward variants that convolve a signal (extended or not) and keep every
+// second sample of a window: y[i] = conv[first + 2i] over `len` samples.
+void keep_pair(const double *s, long len, const double *lowD, const double *highD, int F, long first,
+               double *cA, double *cD, int n) {
+  kelda::kernel::conv_keep2(s, static_cast<int>(len), lowD, highD, F, first, 2, cA, cD, n);
+}
+
+// The downsample-then-centre-crop tail shared by dwt and dwt_nex: the odd
+// samples of an N-sample convolution (D = N / 2 of them), cropped to the
+// central n.
+long odd_window_first(long N, int n) { return 2 * ((N / 2 - n) / 2) + 1; }
+
+// Inverse variants built on feed_odd: the window of m samples starts one
+// sample after the centred one (1-based start 2 + (N - m) / 2, truncated).
+long feed_odd_first(long N, int m) { return static_cast<long>(2.0 + static_cast<double>(N - m) / 2.0) - 1; }
+
+template <int NB>
+void idwt_feed_odd(const double *const *c, const double *const *f, int n, int F, double *out, int m) {
+  const long N = 2L * n + F - 2;
+  if (n < 1 || F < 1 || m < 0 || m > N - 1) return;
+  if constexpr (NB == 1)
+    kelda::kernel::conv_up(c[0], n, f[0], F, 0, feed_odd_first(N, m), out, m);
+  else
+    kelda::kernel::conv_up2(c[0], f[0], c[1], f[1], n, F, 0, feed_odd_first(N, m), out, m);
+}
+
+// The _ex inverses: both coefficient vectors extended by F - 1 at each end first.
+template <int NB>
+void idwt_feed_odd_ex(const double *const *c, const double *const *f, int n, int F, double *out, int m,
+                      int mode) {
+  if (n < 1 || F < 1) return;
+  const int E = n + 2 * F - 2;
+  auto ext = scratch(static_cast<std::size_t>(NB) * E);
+  const double *ce[NB];
+  for (int b = 0; b < NB; ++b) {
+    double *e = ext.data() + static_cast<long>(b) * E;
+    if (!extend_both(c[b], n, e, E, mode)) return;  // too short for the mode
+    ce[b] = e;
+  }
+  idwt_feed_odd<NB>(ce, f, E, F, out, m);
+}
+
+}  // namespace
+
+extern "C" {
+
+void dwt_neo(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD, int n,
+             int mode) noexcept {
+  if (L < 1 || F < 1) return;
+  auto ext = scratch(static_cast<std::size_t>(neo_extended_length(L, F, mode)));
+  dwt_neo_line(x, L, lowD, highD, F, cA, cD, n, mode, ext.data());
+}
+
+void dwt(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD, int n,
+         int mode) noexcept {
+  if (L < 1 || F < 1 || n < 0) return;
+  // F - 1 samples at each end; PER with odd L also carries the repeated last
+  // sample, so that the extender never writes past the scratch.
+  const long E = L + 2L * F - 2 + (per_odd(L, mode) ? 1 : 0);
+  const long N = E + F - 1;
+  if (n > N / 2) return;
+  auto ext = scratch(static_cast<std::size_t>(E));
+  if (!extend_both(x, L, ext.data(), E, mode)) return;
+  keep_pair(ext.data(), E, lowD, highD, F, odd_window_first(N, n), cA, cD, n);
+}
+
+void dwt_nex(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD,
+             int n) noexcept {
+  const long N = static_cast<long>(L) + F - 1;
+  if (L < 1 || F < 1 || n < 0 || n > N / 2) return;
+  keep_pair(x, L, lowD, highD, F, odd_window_first(N, n), cA, cD, n);
+}
+
+void dwt_no_extension(const double *x, int L, const double *lowD, const double *highD, int F, double *cA,
+                      double *cD, int n) noexcept {
+  if (L < 1 || F < 1 || n < 0 || n > (static_cast<long>(L) + F - 1) / 2) return;
+  keep_pair(x, L, lowD, highD, F, 1, cA, cD, n);
+}
+
+void dwt_conv(const double *x, int L, const double *lowD, const double *highD, int F, double *outLow,
+              double *outHigh, int n) noexcept {
+  if (L < 1 || F < 1 || n < 0 || n > static_cast<long>(L) + F - 1) return;
+  kelda::kernel::conv_keep2(x, L, lowD, highD, F, 0, 1, outLow, outHigh, n);
+}
+
+void idwt_neo(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+              double *out, int m) noexcept {
+  idwt_neo_line(cA, cD, n, lowR, highR, F, out, m);
+}
+
+void idwt_approx_neo(const double *c, int n, const double *f, int F, double *out, int m) noexcept {
+  const long N = 2L * n + F;
+  if (n < 1 || F < 1 || m < 0 || m > N) return;
+  kelda::kernel::conv_up(c, n, f, F, 1, (N - m) / 2, out, m);
+}
+
+void idwt_detail_neo(const double *c, int n, const double *f, int F, double *out, int m) noexcept {
+  idwt_approx_neo(c, n, f, F, out, m);
+}
+
+void idwt_neo_per(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+                  double *out, int m) noexcept {
+  if (n < 1 || F < 1) return;
+  auto s = scratch(static_cast<std::size_t>(per_scratch_length(n, F)));
+  idwt_per_line(cA, cD, n, lowR, highR, F, out, m, s.data());
+}
+
+void idwt_complete(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+                   double *out, int m) noexcept {
+  const double *c[2] = {cA, cD};
+  const double *f[2] = {lowR, highR};
+  idwt_feed_odd<2>(c, f, n, F, out, m);
+}
+
+void idwt_approx(const double *c, int n, const double *f, int F, double *out, int m) noexcept {
+  idwt_feed_odd<1>(&c, &f, n, F, out, m);
+}
+
+void idwt_detail(const double *c, int n, const double *f, int F, double *out, int m) noexcept {
+  idwt_feed_odd<1>(&c, &f, n, F, out, m);
+}
+
+void idwt_complete_ex(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+                      double *out, int m, int mode) noexcept {
+  const double *c[2] = {cA, cD};
+  const double *f[2] = {lowR, highR};
+  idwt_feed_odd_ex<2>(c, f, n, F, out, m, mode);
+}
+
+void idwt_approx_ex(const double *c, int n, const double *f, int F, double *out, int m, int mode) noexcept {
+  idwt_feed_odd_ex<1>(&c, &f, n, F, out, m, mode);
+}
+
+void idwt_detail_ex(const double *c, int n, const double *f, int F, double *out, int m, int mode) noexcept {
+  idwt_feed_odd_ex<1>(&c, &f, n, F, out, m, mode);
+}
+
+}  // extern "C"

@@ -1,0 +1,31 @@
+// One level of the 1-D transform on a single line, for the multi-level,
+// 2-D and 3-D transforms: the caller owns every scratch buffer, so loops over
+// many lines or levels allocate nothing.
+#pragma once
+
+namespace kelda::dwt1d {
+
+// Length of the extended signal that one forward level works on.
+int neo_extended_length(int L, int F, int mode) noexcept;
+
+// Number of coefficients dwt_neo produces from L samples: (L + F - 1) / 2, or
+// ceil(L / 2) in PER.
+int neo_coefficient_length(int L, int F, int mode) noexcept;
+
+// Forward level: cA and cD receive n coefficients each; `ext` holds
+// neo_extended_length(L, F, mode) doubles. Returns false, writing nothing to
+// cA or cD, when the signal is too short for the mode or n too large.
+bool dwt_neo_line(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD,
+                  int n, int mode, double *ext) noexcept;
+
+// Inverse level (non-periodic): m samples from n coefficients of each kind.
+bool idwt_neo_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+                   double *out, int m) noexcept;
+
+// Exact inverse of a PER forward level; `scratch` holds per_scratch_length(n, F)
+// doubles.
+int per_scratch_length(int n, int F) noexcept;
+bool idwt_per_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+                   double *out, int m, double *scratch) noexcept;
+
+}  // namespace kelda::dwt1d
