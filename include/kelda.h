@@ -140,7 +140,98 @@ typedef struct {
   double *high; /* high-pass filter, owned by the family module */
 } filter_bank;
 
-/* (registry declarations follow) */
+/* The wavelet registry: one row per named wavelet, 153 rows. `member` is
+ * the number in the name with the decimal point removed ("bior3.5" -> 35,
+ * "bath4.12" -> 412), 0 for names without one. */
+typedef struct {
+  char wname[20];
+  int type;   /* 0 orthogonal, 1 biorthogonal */
+  int family; /* row of wif */
+  int member;
+  void (*analysis)(int member, filter_bank *bank);
+  void (*synthesis)(int member, filter_bank *bank);
+} wavelet_identity;
+
+typedef struct {
+  char wname[20]; /* short family name, "db" */
+  char type[20];  /* "ORTH" or "BIORTH" */
+  char fname[20]; /* long family name, "DAUBECHIES" */
+} wavelet_family;
+
+#define waveletIdentityNum 153
+#define waveletFamilyIdentityNum 13
+KELDA_API extern const wavelet_identity wi[waveletIdentityNum];
+KELDA_API extern const wavelet_family wif[waveletFamilyIdentityNum];
+
+/* The current extension mode (starts at SYMH), set only through dwt_write. */
+KELDA_API int getdwtMode(void) KELDA_NOEXCEPT;
+/* *status = 0 and the mode set when name is a row of ei, else 20 and nothing changed. */
+KELDA_API void dwt_write(const char *name, int *status) KELDA_NOEXCEPT;
+/* Copies the lower-case name of the current mode into *name (>= 6 bytes). */
+KELDA_API void dwt_parse(char **name) KELDA_NOEXCEPT;
+/* family and member of the row of wi named name; 99 and 99 when none is. */
+KELDA_API void wavelet_parser(const char *name, int *family, int *member) KELDA_NOEXCEPT;
+/* Row index in wi of the wavelet named name; -1 when none is. */
+KELDA_API void wavelet_fun_parser(const char *name, int *index) KELDA_NOEXCEPT;
+KELDA_API void filter_clear(void) KELDA_NOEXCEPT;
+/* From an orthogonal scaling filter h: out1 reconstruction low-pass,
+ * out2 decomposition low-pass, out3 reconstruction high-pass,
+ * out4 decomposition high-pass, n values each. */
+KELDA_API void orth_filt_group(const double *h, int n, double *out1, double *out2, double *out3, double *out4) KELDA_NOEXCEPT;
+/* From the two scaling filters of a biorthogonal wavelet: out1 decomposition
+ * low-pass and out4 reconstruction high-pass (nd values, from hd), out2
+ * decomposition high-pass and out3 reconstruction low-pass (nr values, from hr). */
+KELDA_API void bior_filt_group(const double *hd, int nd, const double *hr, int nr, double *out1, int len1,
+                               double *out2, int len2, double *out3, int len3, double *out4, int len4) KELDA_NOEXCEPT;
+
+/* Filter families. An analysis initializer fills bank with the decomposition
+ * pair of the member, a synthesis initializer with the reconstruction pair;
+ * low and high point into storage of the family's module, valid until the
+ * same direction of the same module runs again. A member number the family
+ * does not hold prints "<family><member> is not available!" and leaves an
+ * empty bank (length 0); the spline biorthogonal initializers instead leave
+ * length and contents as they were. */
+KELDA_API void haar_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void haar_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void daubechies_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void daubechies_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void symlets_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void symlets_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void coiflets_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void coiflets_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void beylkin_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void beylkin_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void vaidyanathan_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void vaidyanathan_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void dmey_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void dmey_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void sp_bior_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void sp_bior_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void sp_rbior_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void sp_rbior_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void bathlets_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void bathlets_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void legendre_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void legendre_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void farras_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void farras_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void kingsburyq_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+KELDA_API void kingsburyq_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
+
+/* Daubechies scaling filters db26 ... db38 (2N coefficients, reconstruction order). */
+KELDA_API extern const double db26[52];
+KELDA_API extern const double db27[54];
+KELDA_API extern const double db28[56];
+KELDA_API extern const double db29[58];
+KELDA_API extern const double db30[60];
+KELDA_API extern const double db31[62];
+KELDA_API extern const double db32[64];
+KELDA_API extern const double db33[66];
+KELDA_API extern const double db34[68];
+KELDA_API extern const double db35[70];
+KELDA_API extern const double db36[72];
+KELDA_API extern const double db37[74];
+KELDA_API extern const double db38[76];
 
 /* ---------------------------------------------------------------------- */
 /* Single-level one-dimensional transform                                  */
