@@ -269,6 +269,40 @@ KELDA_API void idwt_neo_per(const double *cA, const double *cD, int n, const dou
 
 /* (multi-level one-dimensional declarations follow) */
 
+/* ---------------------------------------------------------------------- */
+/* Multi-level one-dimensional decomposition and reconstruction            */
+/* ---------------------------------------------------------------------- */
+
+/* A level-N decomposition of L samples is a packed coefficient vector (the
+ * level-N approximation, then the details of levels N, N-1, ..., 1) and a
+ * length vector of N + 2 ints: approximation length, the N detail lengths
+ * coarsest first, L. Reconstructions of a PER decomposition wrap around:
+ * waverec and wrcoef know the mode from their argument, appcoef and upwlev
+ * from getdwtMode(), the mode that wave_dec_len_cal used. */
+KELDA_API void wave_len_validate(int L, int F, int *maxLevel, int *ok) KELDA_NOEXCEPT;
+KELDA_API void wave_dec_len_cal(int F, int L, int level, int *lengths) KELDA_NOEXCEPT;
+KELDA_API void upcoef_len_cal(int n, int F, int level, int *workLen, int *fullLen) KELDA_NOEXCEPT;
+KELDA_API void wavedec(const double *x, int L, double *coefs, int coefsLen, const double *lowD, const double *highD,
+                       int F, const int *lengths, int lengthsLen, int level, int mode) KELDA_NOEXCEPT;
+KELDA_API void waverec(const double *coefs, int coefsLen, double *out, int L, const double *lowR,
+                       const double *highR, int F, const int *lengths, int lengthsLen, int level,
+                       int mode) KELDA_NOEXCEPT;
+KELDA_API void upwlev(const double *coefs, int coefsLen, const int *lengths, int lengthsLen, const double *lowR,
+                      const double *highR, int F, double *newCoefs, int newCoefsLen, int *newLengths,
+                      int newLengthsLen, double *cA, int cALen) KELDA_NOEXCEPT;
+KELDA_API void detcoef(const double *coefs, int coefsLen, const int *lengths, int lengthsLen, double *out,
+                       int outLen, int level, int k) KELDA_NOEXCEPT;
+KELDA_API void appcoef(const double *coefs, int coefsLen, double *out, int outLen, const double *lowR,
+                       const double *highR, int F, const int *lengths, int lengthsLen, int level,
+                       int k) KELDA_NOEXCEPT;
+KELDA_API void wrcoef(const double *coefs, int coefsLen, const double *lowR, const double *highR, int F,
+                      const int *lengths, int lengthsLen, double *out, int L, const char *type, int level, int k,
+                      int mode) KELDA_NOEXCEPT;
+KELDA_API void wenergy(const double *coefs, int coefsLen, const int *lengths, int lengthsLen, double *ea,
+                       int eaLen, double *ed, int level) KELDA_NOEXCEPT;
+KELDA_API void upcoef(const double *c, int n, const double *lowR, const double *highR, int F, double *out,
+                      int outLen, int bufLen, const char *type, int level) KELDA_NOEXCEPT;
+
 /* (two-dimensional declarations follow) */
 
 /* (three-dimensional declarations follow) */
