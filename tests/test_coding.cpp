@@ -2,6 +2,7 @@
 // against the vector coder applied to each row or column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -44,6 +45,20 @@ TEST(Coding, VectorExamples) {
     EXPECT_EQ(Vec(out.begin(), out.end() - 1), t.expected) << t.name;
     EXPECT_EQ(out.back(), 99.0) << t.name;
   }
+}
+
+// Bit for bit: the quotient first, then the product with the code width,
+// then the sum with the low code.
+TEST(Coding, EvaluationOrder) {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<double> d(-50.0, 50.0);
+  Vec x(200), out(200);
+  for (double &v : x) v = d(rng);
+  const double mn = *std::min_element(x.begin(), x.end()), mx = *std::max_element(x.begin(), x.end());
+  wcodemat(x.data(), 200, out.data(), 200, -7, 93);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(out[i], -7.0 + ((x[i] - mn) / (mx - mn)) * 100.0) << i;
+  wcodematd(x.data(), 200, out.data(), 200, 0.3, 1.9);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(out[i], (1.9 - 0.3) * ((x[i] - mn) / (mx - mn)) + 0.3) << i;
 }
 
 TEST(Coding, ConstantInputIsNotANumber) {
@@ -90,7 +105,7 @@ TEST(Coding, RowsAndColumnsMatchVectorCoding) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> d(-3.0, 3.0);
   const std::pair<int, int> sizes[] = {{1, 1}, {1, 7}, {6, 1}, {3, 5}, {8, 5}, {40, 33}};
-  for (const auto [R, C] : sizes) {
+  for (const auto &[R, C] : sizes) {
     Vec in(R * C);
     for (double &v : in) v = d(rng);
     for (int absFlag : {0, 1}) {

@@ -139,7 +139,7 @@ TEST(Utility, ConvolutionExamples) {
 TEST(Utility, ConvolutionMatchesFormula) {
   std::mt19937 rng(11);
   const std::pair<int, int> sizes[] = {{1, 1}, {5, 3}, {9, 4}, {16, 8}, {7, 7}};
-  for (const auto [L, F] : sizes) {
+  for (const auto &[L, F] : sizes) {
     const Vec x = random_vec(rng, L), f = random_vec(rng, F);
     const int full = L + F - 1;
     Vec out(full);
@@ -215,7 +215,7 @@ TEST(Utility, MatrixResamplersMatchElementFormulas) {
   std::mt19937 rng(3);
   const std::pair<int, int> sizes[] = {{1, 1}, {1, 6}, {5, 1}, {3, 4}, {4, 7}, {6, 5}, {7, 2}, {37, 42}};
   for (const auto &t : cases) {
-    for (const auto [R, C] : sizes) {
+    for (const auto &[R, C] : sizes) {
       const auto [outR, outC] = t.shape(R, C);
       if (outR < 1 || outC < 1) continue;
       SCOPED_TRACE(std::string(t.name) + " " + std::to_string(R) + "x" + std::to_string(C));
@@ -259,8 +259,13 @@ TEST(Utility, RampsPowersAndExtrema) {
     EXPECT_EQ(out, r.expected) << r.a << ".." << r.b << " n=" << r.n;
   }
 
+  // Product, then quotient, then sum, bit for bit.
+  Vec ramp(7);
+  linspace(0.1, 2.3, 7, ramp.data());
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(ramp[i], (2.3 - 0.1) * i / 6 + 0.1) << i;
+
   const std::pair<int, int> powers[] = {{0, 1}, {-1, 1}, {-40, 1}, {1, 2}, {10, 1024}, {30, 1 << 30}};
-  for (const auto [n, expected] : powers) {
+  for (const auto &[n, expected] : powers) {
     int out = -7;
     kelda_exp2(n, &out);
     EXPECT_EQ(out, expected) << "n=" << n;
