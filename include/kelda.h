@@ -305,7 +305,114 @@ KELDA_API void upcoef(const double *c, int n, const double *lowR, const double *
 
 /* (two-dimensional declarations follow) */
 
+/* ---------------------------------------------------------------------- */
+/* Two-dimensional transform                                               */
+/* ---------------------------------------------------------------------- */
+
+/* Subbands come in the order cA, cH (low-pass rows, high-pass columns), cV
+ * (high-pass rows, low-pass columns), cD. dwt2D_neo gives a complete level
+ * with outRows = (m + L - 1) / 2 and outCols = (n + L - 1) / 2, or
+ * ceil(m / 2) and ceil(n / 2) in PER. A matrix too small for the mode leaves
+ * the outputs untouched. */
+KELDA_API void dwt2D_neo(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD, int outRows,
+                         int outCols, const double *lowD, const double *highD, int L, int mode) KELDA_NOEXCEPT;
+KELDA_API void dwt2D(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD, int outRows,
+                     int outCols, const double *lowD, const double *highD, int L, int mode) KELDA_NOEXCEPT;
+KELDA_API void dwt2D_neo_a(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD,
+                           int outRows, int outCols, const double *rowLow, const double *rowHigh,
+                           const double *colLow, const double *colHigh, int L, int mode) KELDA_NOEXCEPT;
+KELDA_API void idwt2D_neo(const double *cA, const double *cH, const double *cV, const double *cD, int inRows,
+                          int inCols, const double *lowR, const double *highR, int L, double *out, int outRows,
+                          int outCols) KELDA_NOEXCEPT;
+/* In PER mode odd subband sizes are refused (output untouched): invert a PER
+ * level with idwt2D_neo_per. */
+KELDA_API void idwt2D(const double *cA, const double *cH, const double *cV, const double *cD, int inRows,
+                      int inCols, const double *lowR, const double *highR, int L, double *out, int outRows,
+                      int outCols, int mode) KELDA_NOEXCEPT;
+KELDA_API void idwt2D_neo_a(const double *cA, const double *cH, const double *cV, const double *cD, int inRows,
+                            int inCols, const double *rowLow, const double *rowHigh, const double *colLow,
+                            const double *colHigh, int L, double *out, int outRows, int outCols) KELDA_NOEXCEPT;
+/* Exact inverse of dwt2D_neo in PER mode: inRows = ceil(outRows / 2),
+ * inCols = ceil(outCols / 2), for even and odd output sizes. */
+KELDA_API void idwt2D_neo_per(const double *cA, const double *cH, const double *cV, const double *cD, int inRows,
+                              int inCols, const double *lowR, const double *highR, int L, double *out, int outRows,
+                              int outCols) KELDA_NOEXCEPT;
+
+/* Multi-level. S is the size table of N + 2 (rows, columns) pairs: row 0 the
+ * level-N approximation, row k (1..N) the details of level N - k + 1, row
+ * N + 1 the decomposed matrix. C packs A_N, then H, V, D of levels N down to
+ * 1, each column-major. Reconstructions that are told the mode (waverec2,
+ * waverec2a, appcoef2, wrcoef2 through their mode argument, upwlev2 through
+ * the current mode) invert a PER decomposition exactly. */
+KELDA_API void wave_mem_cal(const int *S, int N, int *T) KELDA_NOEXCEPT;
+KELDA_API void matrix_wavedec_len_cal(int m, int n, int N, int L, int *S) KELDA_NOEXCEPT;
+KELDA_API void matrix_locate(int N, const int *S, int *h, int *v, int *d) KELDA_NOEXCEPT;
+KELDA_API void wavedec2(const double *x, int m, int n, const double *lowD, const double *highD, int L, const int *S,
+                        double *C, int T, int N, int mode) KELDA_NOEXCEPT;
+KELDA_API void waverec2(const double *C, int T, const double *lowR, const double *highR, int L, double *out,
+                        int outRows, int outCols, const int *S, int N, int mode) KELDA_NOEXCEPT;
+KELDA_API void wenergy_2output(const double *C, int T, const int *S, double *Ea, double *Ed, int EdLen,
+                               int N) KELDA_NOEXCEPT;
+KELDA_API void wenergy_4output(const double *C, int T, const int *S, double *Ea, double *Eh, double *Ev,
+                               double *Ed, int len, int N) KELDA_NOEXCEPT;
+KELDA_API void detcoef2(const double *C, int T, double *out, int outLen, const int *S, int N, int level,
+                        const char *type) KELDA_NOEXCEPT;
+KELDA_API void appcoef2(const double *C, int T, const double *lowR, const double *highR, int L, double *out,
+                        int outRows, int outCols, const int *S, int N, int level, int mode) KELDA_NOEXCEPT;
+KELDA_API void wrcoef2(const double *C, int T, const double *lowR, const double *highR, int L, double *out,
+                       int outRows, int outCols, const int *S, int N, int level, const char *type,
+                       int mode) KELDA_NOEXCEPT;
+/* NS receives the new size table column-major: N + 1 row counts, then N + 1
+ * column counts. */
+KELDA_API void upwlev2(const double *C, int T, const double *lowR, const double *highR, int L, const int *S,
+                       int sRows, int sCols, double *cA, int cALen, double *NC, int NCLen, int *NS, int nsRows,
+                       int nsCols, int N) KELDA_NOEXCEPT;
+KELDA_API void upcoef2(const double *x, int rows, int cols, const double *lowR, const double *highR, int L,
+                       double *out, int outRows, int outCols, int fullRows, int fullCols, int N,
+                       const char *type) KELDA_NOEXCEPT;
+KELDA_API void wavedec2a(const double *x, int m, int n, const double *rowLow, const double *rowHigh,
+                         const double *colLow, const double *colHigh, int L, const int *S, double *C, int T, int N,
+                         int mode) KELDA_NOEXCEPT;
+KELDA_API void waverec2a(const double *C, int T, const double *rowLow, const double *rowHigh, const double *colLow,
+                         const double *colHigh, int L, double *out, int outRows, int outCols, const int *S, int N,
+                         int mode) KELDA_NOEXCEPT;
+
 /* (three-dimensional declarations follow) */
+
+/* ---------------------------------------------------------------------- */
+/* Three-dimensional transform                                             */
+/* ---------------------------------------------------------------------- */
+
+/* Volumes are column-major d1 x d2 x d3. The eight subbands of one level lie
+ * one after another, subband m = 4*h2 + 2*h1 + h3 (hX = 1: high-pass along
+ * dimension X). Filter pairs come in the order the dimensions are processed:
+ * 2, 1, 3 forward; 3, 1, 2 inverse. */
+KELDA_API void dwt3(const double *in, int d1, int d2, int d3, double *out, int outLen1, int outLen2, int outLen3,
+                    int o1, int o2, int o3, const double *low2, const double *high2, const double *low1,
+                    const double *high1, const double *low3, const double *high3, int L2, int L1, int L3,
+                    int mode) KELDA_NOEXCEPT;
+KELDA_API void idwt3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3,
+                     const double *low3, const double *high3, const double *low1, const double *high1,
+                     const double *low2, const double *high2, int L3, int L1, int L2) KELDA_NOEXCEPT;
+/* Exact inverse of dwt3 in PER mode: dX = ceil(oX / 2). */
+KELDA_API void idwt3_per(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3,
+                         const double *low3, const double *high3, const double *low1, const double *high1,
+                         const double *low2, const double *high2, int L3, int L1, int L2) KELDA_NOEXCEPT;
+KELDA_API void dwt3d_tran(const double *in, int c1, int c2, int K, double *out) KELDA_NOEXCEPT;
+KELDA_API void dwt3d_line_forward(const double *in, int a, int b, int c, double *approx, double *detail, int len1,
+                                  int e, int len2, const double *low, const double *high, int L,
+                                  int mode) KELDA_NOEXCEPT;
+KELDA_API void dwt3d_line_reverse(const double *approx, const double *detail, int a, int b, int c, double *out,
+                                  int len1, int e, int len2, const double *low, const double *high,
+                                  int L) KELDA_NOEXCEPT;
+KELDA_API void dwt3d_tran_z(const double *in, int a, int b, int c, double *out) KELDA_NOEXCEPT;
+KELDA_API void dwt3d_tran_z_inv(const double *in, int len1, int len2, int len3, double *out, int a, int b,
+                                int c) KELDA_NOEXCEPT;
+KELDA_API void dwt3d_combine(const double *in0, const double *in1, const double *in2, const double *in3,
+                             const double *in4, const double *in5, const double *in6, const double *in7, int len1,
+                             int len2, int len3, double *out, int a, int b, int c) KELDA_NOEXCEPT;
+KELDA_API void dwt3d_split(const double *in, int a, int b, int c, double *out0, double *out1, double *out2,
+                           double *out3, double *out4, double *out5, double *out6, double *out7) KELDA_NOEXCEPT;
 
 #ifdef __cplusplus
 }

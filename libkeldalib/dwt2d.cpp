@@ -1,0 +1,288 @@
+// One level of the two-dimensional discrete wavelet transform and its
+// inverse.
+//
+// Forward: every row is extended and run through the strided kernel, which
+// computes only the columns that the crop and the downsampling keep; every
+// column of those row results is then extended and run through the kernel
+// the same way. This is the composition "extend the matrix, convolve the
+// rows, convolve the columns, crop, keep the odd rows and columns" with
+// nothing computed that is thrown away. Extending the row results instead of
+// the rows is exact because, per column, every extension mode but SP1 only
+// copies, negates or zeroes samples, which commutes with the convolution bit
+// for bit; SP1 extrapolates, so its border rows are built from the extended
+// rows first and convolved like the others.
+//
+// Inverse: the columns of each subband pair go through the polyphase kernel,
+// then the rows of the two results.
+//
+// Rows of a column-major matrix are strided; they are copied into contiguous
+// lines a block at a time, and the results copied back the same way.
+#include "dwt2d.hpp"
+
+#include <algorithm>
+
+#include "dwt1d.hpp"
+#include "extension.hpp"
+#include "kelda.h"
+#include "kernels.hpp"
+
+namespace kelda::lines {
+
+void gather(const double *src, long lineStep, long sampleStep, int count, int len, double *dst) noexcept {
+  for (long j = 0; j < len; ++j) {
+    const double *s = src + j * sampleStep;
+    for (long b = 0; b < count; ++b) dst[b * len + j] = s[b * lineStep];
+  }
+}
+
+void scatter(const double *src, int count, int len, double *dst, long lineStep, long sampleStep) noexcept {
+  for (long j = 0; j < len; ++j) {
+    double *d = dst + j * sampleStep;
+    for (long b = 0; b < count; ++b) d[b * lineStep] = src[b * len + j];
+  }
+}
+
+void ensure(std::vector<double> &v, std::size_t n) {
+  if (v.size() < n) v = kelda::kernel::scratch(n);
+}
+
+}  // namespace kelda::lines
+
+namespace kelda::dwt2d {
+namespace {
+
+using kelda::kernel::conv_keep2;
+using kelda::lines::ensure;
+using kelda::lines::kBlock;
+
+// Length of the block that dwt2D_neo crops out of the full convolution.
+long cropped(int len, int L, int mode) { return mode == PER ? len + len % 2 : static_cast<long>(len) + L - 1; }
+
+// Forward row pass: lo/hi receive rowsOut x oC matrices (column-major) whose
+// row `top + i` holds the kept convolution outputs of row i of x.
+void forward_rows(const double *x, int m, int n, Filters f, int L, int mode, int oC, long firstC, int rowsOut,
+                  int top, Workspace &ws) {
+  const int N = extended_length(n, L, mode);
+  double *lines = ws.lines.data(), *ext = ws.ext.data(), *oLo = ws.outLo.data(), *oHi = ws.outHi.data();
+  for (int i0 = 0; i0 < m; i0 += kBlock) {
+    const int nb = std::min(kBlock, m - i0);
+    kelda::lines::gather(x + i0, 1, m, nb, n, lines);
+    for (int b = 0; b < nb; ++b) {
+      wextend_1D_center(lines + static_cast<long>(b) * n, n, ext, N, mode);
+      conv_keep2(ext, N, f.low, f.high, L, firstC, 2, oLo + static_cast<long>(b) * oC,
+                 oHi + static_cast<long>(b) * oC, oC);
+    }
+    kelda::lines::scatter(oLo, nb, oC, ws.lo.data() + top + i0, 1, rowsOut);
+    kelda::lines::scatter(oHi, nb, oC, ws.hi.data() + top + i0, 1, rowsOut);
+  }
+}
+
+// SP1 border rows of the extended matrix: the rows were extended first, and
+// each border row extrapolates the two extended rows nearest its edge,
+// sample by sample, as the column extension of the extended matrix does.
+void forward_sp1_border(const double *x, int m, int n, Filters f, int L, int oC, long firstC, int rowsOut,
+                        Workspace &ws) {
+  const int N = extended_length(n, L, SP1);
+  double *e = ws.edge.data();  // rows 0, 1, m-2, m-1 extended, then one border row
+  const int src[4] = {0, 1, m - 2, m - 1};
+  for (int k = 0; k < 4; ++k) {
+    kelda::lines::gather(x + src[k], 1, m, 1, n, ws.lines.data());
+    wextend_1D_center(ws.lines.data(), n, e + static_cast<long>(k) * N, N, SP1);
+  }
+  const long w = N;
+  const double *y0 = e, *y1 = e + w, *z1 = e + 2 * w, *z0 = e + 3 * w;
+  double *row = e + 4 * w;
+  auto emit = [&](int r) {
+    conv_keep2(row, N, f.low, f.high, L, firstC, 2, ws.outLo.data(), ws.outHi.data(), oC);
+    kelda::lines::scatter(ws.outLo.data(), 1, oC, ws.lo.data() + r, 1, rowsOut);
+    kelda::lines::scatter(ws.outHi.data(), 1, oC, ws.hi.data() + r, 1, rowsOut);
+  };
+  for (int k = 1; k <= L; ++k) {  // above row 0, k rows from the edge
+    for (int c = 0; c < N; ++c) row[c] = y0[c] - static_cast<double>(k) * (y1[c] - y0[c]);
+    emit(L - k);
+  }
+  for (int i = 0; i < L; ++i) {  // below row m-1
+    for (int c = 0; c < N; ++c) row[c] = z0[c] - static_cast<double>(i + 1) * (z1[c] - z0[c]);
+    emit(L + m + i);
+  }
+}
+
+// Forward column pass over one row-pass result (rowsOut x oC).
+void forward_cols(const double *R, int m, int rowsOut, Filters f, int L, int mode, int oR, int oC, long firstR,
+                  double *c0, double *c1, Workspace &ws) {
+  const int M = extended_length(m, L, mode);
+  for (int j = 0; j < oC; ++j) {
+    const double *col = R + static_cast<long>(rowsOut) * j;
+    const double *line = col;  // SP1: already extended
+    if (rowsOut != M) {
+      wextend_1D_center(col, m, ws.ext.data(), M, mode);
+      line = ws.ext.data();
+    }
+    conv_keep2(line, M, f.low, f.high, L, firstR, 2, c0 + static_cast<long>(oR) * j, c1 + static_cast<long>(oR) * j,
+               oR);
+  }
+}
+
+// One inverse line: the periodic or the non-wrapping single-level inverse.
+void inverse_line(const double *a, const double *d, int n, Filters f, int L, double *out, int m, bool per,
+                  double *scratch) {
+  if (per)
+    kelda::dwt1d::idwt_per_line(a, d, n, f.low, f.high, L, out, m, scratch);
+  else
+    kelda::dwt1d::idwt_neo_line(a, d, n, f.low, f.high, L, out, m);
+}
+
+}  // namespace
+
+int extended_length(int len, int L, int mode) noexcept {
+  return len + 2 * L + (mode == PER && len % 2 != 0 ? 1 : 0);
+}
+
+bool forward(const double *x, int m, int n, Filters row, Filters col, int L, int mode, double *cA, double *cH,
+             double *cV, double *cD, int oR, int oC, long firstR, long firstC, Workspace &ws) {
+  if (m < 1 || n < 1 || L < 1 || oR < 0 || oC < 0) return false;
+  const int M = extended_length(m, L, mode), N = extended_length(n, L, mode);
+  if (!kelda::extension::center_fits(n, N, mode) || !kelda::extension::center_fits(m, M, mode)) return false;
+  const bool sp1 = mode == SP1;
+  const int rowsOut = sp1 ? M : m;
+  const std::size_t plane = static_cast<std::size_t>(rowsOut) * oC;
+  ensure(ws.lo, plane);
+  ensure(ws.hi, plane);
+  ensure(ws.lines, static_cast<std::size_t>(kBlock) * n);
+  ensure(ws.outLo, static_cast<std::size_t>(kBlock) * oC);
+  ensure(ws.outHi, static_cast<std::size_t>(kBlock) * oC);
+  ensure(ws.ext, static_cast<std::size_t>(std::max(M, N)));
+  if (sp1) ensure(ws.edge, 5 * static_cast<std::size_t>(N));
+
+  forward_rows(x, m, n, row, L, mode, oC, firstC, rowsOut, sp1 ? L : 0, ws);
+  if (sp1) forward_sp1_border(x, m, n, row, L, oC, firstC, rowsOut, ws);
+  forward_cols(ws.lo.data(), m, rowsOut, col, L, mode, oR, oC, firstR, cA, cH, ws);
+  forward_cols(ws.hi.data(), m, rowsOut, col, L, mode, oR, oC, firstR, cV, cD, ws);
+  return true;
+}
+
+bool forward_neo(const double *x, int m, int n, Filters row, Filters col, int L, int mode, double *cA, double *cH,
+                 double *cV, double *cD, int oR, int oC, Workspace &ws) {
+  if (m < 1 || n < 1 || L < 1) return false;
+  const long Kr = cropped(m, L, mode), Kc = cropped(n, L, mode);
+  if (oR > Kr / 2 || oC > Kc / 2) return false;
+  // Row j of the crop is row (full - K)/2 + j of the full convolution, and
+  // the subbands keep the crop's odd rows and columns.
+  const long fullR = extended_length(m, L, mode) + L - 1L, fullC = extended_length(n, L, mode) + L - 1L;
+  return forward(x, m, n, row, col, L, mode, cA, cH, cV, cD, oR, oC, (fullR - Kr) / 2 + 1, (fullC - Kc) / 2 + 1, ws);
+}
+
+bool inverse(const double *cA, const double *cH, const double *cV, const double *cD, int r, int c, Filters row,
+             Filters col, int L, double *out, int oR, int oC, bool per, Workspace &ws) {
+  if (r < 1 || c < 1 || L < 1 || oR < 0 || oC < 0) return false;
+  const long maxR = 2 * static_cast<long>(r) + (per ? 0 : L), maxC = 2 * static_cast<long>(c) + (per ? 0 : L);
+  if (oR > maxR || oC > maxC) return false;
+  const std::size_t plane = static_cast<std::size_t>(oR) * c;
+  ensure(ws.lo, plane);
+  ensure(ws.hi, plane);
+  ensure(ws.lines, 2 * static_cast<std::size_t>(kBlock) * c);
+  ensure(ws.outLo, static_cast<std::size_t>(kBlock) * oC);
+  ensure(ws.ext, static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(std::max(r, c), L)));
+  double *P = ws.lo.data(), *Q = ws.hi.data(), *s = ws.ext.data();
+
+  // Columns: P from cA and cH, Q from cV and cD, each oR x c.
+  for (int k = 0; k < c; ++k) {
+    const long in = static_cast<long>(r) * k, o = static_cast<long>(oR) * k;
+    inverse_line(cA + in, cH + in, r, col, L, P + o, oR, per, s);
+  }
+  for (int k = 0; k < c; ++k) {
+    const long in = static_cast<long>(r) * k, o = static_cast<long>(oR) * k;
+    inverse_line(cV + in, cD + in, r, col, L, Q + o, oR, per, s);
+  }
+  // Rows of P (low-pass) and Q (high-pass) into the rows of out.
+  double *pl = ws.lines.data(), *ql = pl + static_cast<long>(kBlock) * c, *ob = ws.outLo.data();
+  for (int i0 = 0; i0 < oR; i0 += kBlock) {
+    const int nb = std::min(kBlock, oR - i0);
+    kelda::lines::gather(P + i0, 1, oR, nb, c, pl);
+    kelda::lines::gather(Q + i0, 1, oR, nb, c, ql);
+    for (int b = 0; b < nb; ++b) {
+      const long at = static_cast<long>(b) * c;
+      inverse_line(pl + at, ql + at, c, row, L, ob + static_cast<long>(b) * oC, oC, per, s);
+    }
+    kelda::lines::scatter(ob, nb, oC, out + i0, 1, oR);
+  }
+  return true;
+}
+
+}  // namespace kelda::dwt2d
+
+using kelda::dwt2d::Filters;
+using kelda::dwt2d::Workspace;
+
+extern "C" {
+
+void dwt2D_neo(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD, int outRows,
+               int outCols, const double *lowD, const double *highD, int L, int mode) noexcept {
+  Workspace ws;
+  kelda::dwt2d::forward_neo(x, m, n, {lowD, highD}, {lowD, highD}, L, mode, cA, cH, cV, cD, outRows, outCols, ws);
+}
+
+void dwt2D_neo_a(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD, int outRows,
+                 int outCols, const double *rowLow, const double *rowHigh, const double *colLow,
+                 const double *colHigh, int L, int mode) noexcept {
+  Workspace ws;
+  kelda::dwt2d::forward_neo(x, m, n, {rowLow, rowHigh}, {colLow, colHigh}, L, mode, cA, cH, cV, cD, outRows,
+                            outCols, ws);
+}
+
+void dwt2D(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD, int outRows, int outCols,
+           const double *lowD, const double *highD, int L, int mode) noexcept {
+  if (m < 1 || n < 1 || L < 1) return;
+  // Each axis keeps the odd outputs of the full convolution (Mr of them) and
+  // then the central outRows of those.
+  const long Mr = (kelda::dwt2d::extended_length(m, L, mode) + L - 1L) / 2;
+  const long Nr = (kelda::dwt2d::extended_length(n, L, mode) + L - 1L) / 2;
+  if (outRows > Mr || outCols > Nr) return;
+  Workspace ws;
+  kelda::dwt2d::forward(x, m, n, {lowD, highD}, {lowD, highD}, L, mode, cA, cH, cV, cD, outRows, outCols,
+                        2 * ((Mr - outRows) / 2) + 1, 2 * ((Nr - outCols) / 2) + 1, ws);
+}
+
+void idwt2D_neo(const double *cA, const double *cH, const double *cV, const double *cD, int inRows, int inCols,
+                const double *lowR, const double *highR, int L, double *out, int outRows, int outCols) noexcept {
+  Workspace ws;
+  kelda::dwt2d::inverse(cA, cH, cV, cD, inRows, inCols, {lowR, highR}, {lowR, highR}, L, out, outRows, outCols,
+                        false, ws);
+}
+
+void idwt2D_neo_a(const double *cA, const double *cH, const double *cV, const double *cD, int inRows, int inCols,
+                  const double *rowLow, const double *rowHigh, const double *colLow, const double *colHigh, int L,
+                  double *out, int outRows, int outCols) noexcept {
+  Workspace ws;
+  kelda::dwt2d::inverse(cA, cH, cV, cD, inRows, inCols, {rowLow, rowHigh}, {colLow, colHigh}, L, out, outRows,
+                        outCols, false, ws);
+}
+
+void idwt2D_neo_per(const double *cA, const double *cH, const double *cV, const double *cD, int inRows, int inCols,
+                    const double *lowR, const double *highR, int L, double *out, int outRows,
+                    int outCols) noexcept {
+  Workspace ws;
+  kelda::dwt2d::inverse(cA, cH, cV, cD, inRows, inCols, {lowR, highR}, {lowR, highR}, L, out, outRows, outCols,
+                        true, ws);
+}
+
+void idwt2D(const double *cA, const double *cH, const double *cV, const double *cD, int inRows, int inCols,
+            const double *lowR, const double *highR, int L, double *out, int outRows, int outCols,
+            int mode) noexcept {
+  if (inRows < 1 || inCols < 1 || L < 1) return;
+  // Each subband grows by L - 1 on every side. An odd PER size would take an
+  // odd number of samples per side: refused (idwt2D_neo_per inverts PER).
+  const int R = inRows + 2 * L - 2, C = inCols + 2 * L - 2;
+  if (!kelda::extension::center_fits(inRows, R, mode) || !kelda::extension::center_fits(inCols, C, mode)) return;
+  if (outRows < 0 || outCols < 0 || outRows > 2 * static_cast<long>(R) + L || outCols > 2 * static_cast<long>(C) + L)
+    return;
+  const std::size_t size = static_cast<std::size_t>(R) * C;
+  auto ext = kelda::kernel::scratch(4 * size);
+  const double *in[4] = {cA, cH, cV, cD};
+  for (int k = 0; k < 4; ++k) wextend_2D(in[k], inRows, inCols, ext.data() + k * size, R, C, mode, "b", "b");
+  Workspace ws;
+  kelda::dwt2d::inverse(ext.data(), ext.data() + size, ext.data() + 2 * size, ext.data() + 3 * size, R, C,
+                        {lowR, highR}, {lowR, highR}, L, out, outRows, outCols, false, ws);
+}
+
+}  // extern "C"

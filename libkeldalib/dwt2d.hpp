@@ -1,0 +1,68 @@
+// One level of the separable 2-D transform on the 1-D kernels, with a
+// caller-owned workspace so that multi-level loops allocate once, plus the
+// strided-line gather and scatter that the 2-D and 3-D passes share.
+// Internal to libkeldalib.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace kelda::lines {
+
+// Lines per block when strided lines are copied into contiguous ones: the
+// gather reads `kBlock` neighbouring samples of every line at once.
+constexpr int kBlock = 16;
+
+// dst[b*len + j] = src[b*lineStep + j*sampleStep] for b < count, j < len.
+void gather(const double *src, long lineStep, long sampleStep, int count, int len, double *dst) noexcept;
+
+// dst[b*lineStep + j*sampleStep] = src[b*len + j] for b < count, j < len.
+void scatter(const double *src, int count, int len, double *dst, long lineStep, long sampleStep) noexcept;
+
+// Grow `v` to at least n doubles (contents not kept).
+void ensure(std::vector<double> &v, std::size_t n);
+
+}  // namespace kelda::lines
+
+namespace kelda::dwt2d {
+
+struct Filters {
+  const double *low;
+  const double *high;
+};
+
+// Scratch of the single-level passes, grown on demand and reused.
+struct Workspace {
+  std::vector<double> lo, hi;      // row-pass results (forward) or column-pass results (inverse)
+  std::vector<double> lines;       // a block of gathered lines
+  std::vector<double> outLo, outHi;  // a block of transformed lines
+  std::vector<double> ext;         // one extended line
+  std::vector<double> edge;        // SP1: the extended border rows
+};
+
+// Samples of one axis after extension by L at each end (PER first makes an
+// odd length even by repeating the last sample).
+int extended_length(int len, int L, int mode) noexcept;
+
+// Forward level. Subband element (i, j) is element (firstR + 2i, firstC + 2j)
+// of the full 2-D convolution (rows first, then columns) of x extended by L
+// samples on every side in `mode` (plus the repeated last row or column of an
+// odd PER size). Returns false, writing nothing, when x is too small for the
+// mode. cA may be x itself: x is consumed before any subband is written.
+bool forward(const double *x, int m, int n, Filters row, Filters col, int L, int mode, double *cA, double *cH,
+             double *cV, double *cD, int oR, int oC, long firstR, long firstC, Workspace &ws);
+
+// The forward level that dwt2D_neo computes; false, writing nothing, for
+// subband sizes beyond the cropped block or a matrix too small for the mode.
+bool forward_neo(const double *x, int m, int n, Filters row, Filters col, int L, int mode, double *cA, double *cH,
+                 double *cV, double *cD, int oR, int oC, Workspace &ws);
+
+// Inverse level: columns first (cA with cH, cV with cD), then rows. With
+// `per` each line is inverted periodically (exact inverse of a PER forward
+// level, oR <= 2r, oC <= 2c); otherwise with idwt_neo (oR <= 2r + L,
+// oC <= 2c + L). `out` may be any of the inputs: they are consumed by the
+// column pass. Returns false, writing nothing, for sizes out of range.
+bool inverse(const double *cA, const double *cH, const double *cV, const double *cD, int r, int c, Filters row,
+             Filters col, int L, double *out, int oR, int oC, bool per, Workspace &ws);
+
+}  // namespace kelda::dwt2d

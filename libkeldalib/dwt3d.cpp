@@ -1,0 +1,227 @@
+// One level of the three-dimensional discrete wavelet transform and its
+// inverse, and the line and rearrangement helpers of the volume layout.
+//
+// dwt3 runs the single-level line transform along dimension 2, then 1, then
+// 3; idwt3 inverts along 3, then 1, then 2. Lines along dimension 1 are
+// contiguous in a column-major volume; lines along dimensions 2 and 3 are
+// strided, so they are gathered a block at a time into contiguous lines and
+// the results scattered back. Each line goes through exactly the 1-D level
+// that the layout-changing composition (slice transpositions, moving the
+// third dimension to the front) would give it, so the results agree bit for
+// bit with that composition without its full-volume copies.
+#include <algorithm>
+#include <vector>
+
+#include "dwt1d.hpp"
+#include "dwt2d.hpp"
+#include "extension.hpp"
+#include "kelda.h"
+#include "kernels.hpp"
+
+namespace {
+
+using kelda::lines::ensure;
+using kelda::lines::kBlock;
+
+struct Pair {
+  const double *low, *high;
+  int L;
+};
+
+// A forward line level from len samples to n coefficients is possible.
+bool forward_fits(int len, int n, int F, int mode) {
+  if (len < 1 || F < 1 || n < 0) return false;
+  const long K = mode == PER ? len + len % 2 : static_cast<long>(len) + F - 1;
+  return n <= K / 2 &&
+         kelda::extension::center_fits(len, kelda::dwt1d::neo_extended_length(len, F, mode), mode);
+}
+
+bool inverse_fits(int n, int m, int F, bool per) {
+  return n >= 1 && F >= 1 && m >= 0 && m <= 2L * n + (per ? 0 : F);
+}
+
+// Line scratch shared by every pass of one call.
+struct Lines {
+  std::vector<double> a, d, outLo, outHi, ext;
+  void reserve(int len, int out, int extLen) {
+    ensure(a, static_cast<std::size_t>(kBlock) * len);
+    ensure(d, static_cast<std::size_t>(kBlock) * len);
+    ensure(outLo, static_cast<std::size_t>(kBlock) * out);
+    ensure(outHi, static_cast<std::size_t>(kBlock) * out);
+    ensure(ext, static_cast<std::size_t>(extLen));
+  }
+};
+
+// Forward along strided lines: `count` lines of `len` samples, line p's
+// sample k at src[p + step*k]; results go to lo/hi at p + outStep*k.
+void forward_strided(const double *src, long count, int len, long step, Pair f, int n, int mode, double *lo,
+                     double *hi, long outStep, Lines &w) {
+  w.reserve(len, n, kelda::dwt1d::neo_extended_length(len, f.L, mode));
+  for (long p0 = 0; p0 < count; p0 += kBlock) {
+    const int nb = static_cast<int>(std::min<long>(kBlock, count - p0));
+    kelda::lines::gather(src + p0, 1, step, nb, len, w.a.data());
+    for (int b = 0; b < nb; ++b)
+      kelda::dwt1d::dwt_neo_line(w.a.data() + static_cast<long>(b) * len, len, f.low, f.high, f.L,
+                                 w.outLo.data() + static_cast<long>(b) * n, w.outHi.data() + static_cast<long>(b) * n,
+                                 n, mode, w.ext.data());
+    kelda::lines::scatter(w.outLo.data(), nb, n, lo + p0, 1, outStep);
+    kelda::lines::scatter(w.outHi.data(), nb, n, hi + p0, 1, outStep);
+  }
+}
+
+void inverse_line(const double *a, const double *d, int n, Pair f, double *out, int m, bool per, double *scratch) {
+  if (per)
+    kelda::dwt1d::idwt_per_line(a, d, n, f.low, f.high, f.L, out, m, scratch);
+  else
+    kelda::dwt1d::idwt_neo_line(a, d, n, f.low, f.high, f.L, out, m);
+}
+
+// Inverse along strided lines: line p of the approximation and detail at
+// a[p + step*k], d[p + step*k]; output line p at out[p + outStep*k].
+void inverse_strided(const double *a, const double *d, long count, int n, long step, Pair f, int m, double *out,
+                     long outStep, bool per, Lines &w) {
+  w.reserve(n, m, kelda::dwt1d::per_scratch_length(n, f.L));
+  for (long p0 = 0; p0 < count; p0 += kBlock) {
+    const int nb = static_cast<int>(std::min<long>(kBlock, count - p0));
+    kelda::lines::gather(a + p0, 1, step, nb, n, w.a.data());
+    kelda::lines::gather(d + p0, 1, step, nb, n, w.d.data());
+    for (int b = 0; b < nb; ++b) {
+      const long at = static_cast<long>(b) * n;
+      inverse_line(w.a.data() + at, w.d.data() + at, n, f, w.outLo.data() + static_cast<long>(b) * m, m, per,
+                   w.ext.data());
+    }
+    kelda::lines::scatter(w.outLo.data(), nb, m, out + p0, 1, outStep);
+  }
+}
+
+void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, Pair f2, Pair f1,
+              Pair f3, int mode) {
+  if (d3 < 1 || !forward_fits(d2, o2, f2.L, mode) || !forward_fits(d1, o1, f1.L, mode) ||
+      !forward_fits(d3, o3, f3.L, mode))
+    return;
+  Lines w;
+  const long s1 = static_cast<long>(d1) * d2, p1 = static_cast<long>(d1) * o2;
+  // Dimension 2: every slice's rows, into d1 x o2 x d3 volumes.
+  auto lo = kelda::kernel::scratch(static_cast<std::size_t>(p1) * d3);
+  auto hi = kelda::kernel::scratch(static_cast<std::size_t>(p1) * d3);
+  for (long k = 0; k < d3; ++k)
+    forward_strided(in + k * s1, d1, d2, d1, f2, o2, mode, lo.data() + k * p1, hi.data() + k * p1, d1, w);
+  // Dimension 1: contiguous lines, into four o1 x o2 x d3 volumes (subbands
+  // 0, 2, 4, 6 before the last pass).
+  const long q = static_cast<long>(o1) * o2 * d3, lines1 = static_cast<long>(o2) * d3;
+  auto Q = kelda::kernel::scratch(4 * static_cast<std::size_t>(q));
+  w.reserve(d1, o1, kelda::dwt1d::neo_extended_length(d1, f1.L, mode));
+  for (int h2 = 0; h2 < 2; ++h2) {
+    const double *src = (h2 == 0 ? lo : hi).data();
+    double *qLo = Q.data() + (2 * h2) * q, *qHi = Q.data() + (2 * h2 + 1) * q;
+    for (long p = 0; p < lines1; ++p)
+      kelda::dwt1d::dwt_neo_line(src + p * d1, d1, f1.low, f1.high, f1.L, qLo + p * o1, qHi + p * o1, o1, mode,
+                                 w.ext.data());
+  }
+  lo = {};
+  hi = {};
+  // Dimension 3: lines of stride o1*o2 straight into the output subbands.
+  const long plane = static_cast<long>(o1) * o2, V = plane * o3;
+  for (int g = 0; g < 4; ++g)
+    forward_strided(Q.data() + g * q, plane, d3, plane, f3, o3, mode, out + (2 * g) * V, out + (2 * g + 1) * V,
+                    plane, w);
+}
+
+void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, Pair f3, Pair f1,
+              Pair f2, bool per) {
+  if (!inverse_fits(d3, o3, f3.L, per) || !inverse_fits(d1, o1, f1.L, per) || !inverse_fits(d2, o2, f2.L, per))
+    return;
+  Lines w;
+  const long plane = static_cast<long>(d1) * d2, V = plane * d3;
+  // Dimension 3: subband pairs (0, 1), (2, 3), (4, 5), (6, 7) into four
+  // d1 x d2 x o3 volumes.
+  const long r = plane * o3;
+  auto R = kelda::kernel::scratch(4 * static_cast<std::size_t>(r));
+  for (int g = 0; g < 4; ++g)
+    inverse_strided(in + (2 * g) * V, in + (2 * g + 1) * V, plane, d3, plane, f3, o3, R.data() + g * r, plane, per,
+                    w);
+  // Dimension 1: contiguous lines, (0, 1) and (2, 3) into two o1 x d2 x o3.
+  const long s = static_cast<long>(o1) * d2 * o3, lines1 = static_cast<long>(d2) * o3;
+  auto S = kelda::kernel::scratch(2 * static_cast<std::size_t>(s));
+  w.reserve(d1, o1, kelda::dwt1d::per_scratch_length(d1, f1.L));
+  for (int g = 0; g < 2; ++g) {
+    const double *a = R.data() + (2 * g) * r, *d = R.data() + (2 * g + 1) * r;
+    for (long p = 0; p < lines1; ++p)
+      inverse_line(a + p * d1, d + p * d1, d1, f1, S.data() + g * s + p * o1, o1, per, w.ext.data());
+  }
+  R = {};
+  // Dimension 2: the rows of every slice into the output.
+  const long sIn = static_cast<long>(o1) * d2, sOut = static_cast<long>(o1) * o2;
+  for (long k = 0; k < o3; ++k)
+    inverse_strided(S.data() + k * sIn, S.data() + s + k * sIn, o1, d2, o1, f2, o2, out + k * sOut, o1, per, w);
+}
+
+}  // namespace
+
+extern "C" {
+
+void dwt3(const double *in, int d1, int d2, int d3, double *out, int, int, int, int o1, int o2, int o3,
+          const double *low2, const double *high2, const double *low1, const double *high1, const double *low3,
+          const double *high3, int L2, int L1, int L3, int mode) noexcept {
+  forward3(in, d1, d2, d3, out, o1, o2, o3, {low2, high2, L2}, {low1, high1, L1}, {low3, high3, L3}, mode);
+}
+
+void idwt3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, const double *low3,
+           const double *high3, const double *low1, const double *high1, const double *low2, const double *high2,
+           int L3, int L1, int L2) noexcept {
+  inverse3(in, d1, d2, d3, out, o1, o2, o3, {low3, high3, L3}, {low1, high1, L1}, {low2, high2, L2}, false);
+}
+
+void idwt3_per(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, const double *low3,
+               const double *high3, const double *low1, const double *high1, const double *low2,
+               const double *high2, int L3, int L1, int L2) noexcept {
+  inverse3(in, d1, d2, d3, out, o1, o2, o3, {low3, high3, L3}, {low1, high1, L1}, {low2, high2, L2}, true);
+}
+
+void dwt3d_tran(const double *in, int c1, int c2, int K, double *out) noexcept {
+  const long slice = static_cast<long>(c1) * c2;
+  for (long s = 0; s < K; ++s) matrix_tran(in + s * slice, c1, c2, out + s * slice, c1, c2);
+}
+
+void dwt3d_line_forward(const double *in, int a, int b, int c, double *approx, double *detail, int, int e, int,
+                        const double *low, const double *high, int L, int mode) noexcept {
+  if (b < 1 || L < 1) return;
+  auto ext = kelda::kernel::scratch(static_cast<std::size_t>(kelda::dwt1d::neo_extended_length(b, L, mode)));
+  const long lines = static_cast<long>(a) * c;
+  for (long i = 0; i < lines; ++i)
+    kelda::dwt1d::dwt_neo_line(in + i * b, b, low, high, L, approx + i * e, detail + i * e, e, mode, ext.data());
+}
+
+void dwt3d_line_reverse(const double *approx, const double *detail, int a, int b, int c, double *out, int, int e,
+                        int, const double *low, const double *high, int L) noexcept {
+  const long lines = static_cast<long>(a) * c;
+  for (long i = 0; i < lines; ++i)
+    kelda::dwt1d::idwt_neo_line(approx + i * b, detail + i * b, b, low, high, L, out + i * e, e);
+}
+
+// A b x a x c volume seen as a (b*a) x c matrix: moving the third dimension
+// to the front is its transposition.
+void dwt3d_tran_z(const double *in, int a, int b, int c, double *out) noexcept {
+  matrix_tran(in, c, a * b, out, c, a * b);
+}
+
+void dwt3d_tran_z_inv(const double *in, int, int, int, double *out, int a, int b, int c) noexcept {
+  matrix_tran(in, a * b, c, out, a * b, c);
+}
+
+void dwt3d_combine(const double *in0, const double *in1, const double *in2, const double *in3, const double *in4,
+                   const double *in5, const double *in6, const double *in7, int len1, int len2, int len3,
+                   double *out, int a, int b, int c) noexcept {
+  const double *in[8] = {in0, in1, in2, in3, in4, in5, in6, in7};
+  const long V = static_cast<long>(a) * b * c;
+  for (int m = 0; m < 8; ++m) dwt3d_tran_z_inv(in[m], len1, len2, len3, out + m * V, a, b, c);
+}
+
+void dwt3d_split(const double *in, int a, int b, int c, double *out0, double *out1, double *out2, double *out3,
+                 double *out4, double *out5, double *out6, double *out7) noexcept {
+  double *out[8] = {out0, out1, out2, out3, out4, out5, out6, out7};
+  const long V = static_cast<long>(a) * b * c;
+  for (int m = 0; m < 8; ++m) dwt3d_tran_z(in + m * V, a, b, c, out[m]);
+}
+
+}  // extern "C"
