@@ -58,6 +58,14 @@ std::vector<Bank> inline_banks() {
           orthogonal("db2", {(1 + s3) / d, (3 + s3) / d, (3 - s3) / d, (1 - s3) / d}), bior};
 }
 
+Bank registry_bank(int row) {
+  filter_bank a{0, nullptr, nullptr}, s{0, nullptr, nullptr};
+  wi[row].analysis(wi[row].member, &a);
+  wi[row].synthesis(wi[row].member, &s);
+  return Bank{wi[row].wname, Vec(a.low, a.low + a.length), Vec(a.high, a.high + a.length), Vec(s.low, s.low + s.length),
+              Vec(s.high, s.high + s.length)};
+}
+
 Vec random_vec(std::mt19937_64 &rng, int n) {
   std::normal_distribution<double> g;
   Vec v(n);
@@ -266,6 +274,43 @@ TEST(Waverec, PerfectReconstructionOfInlineBanks) {
   for (const Bank &b : inline_banks()) expect_perfect_reconstruction(b, 1e-13, rng);
 }
 
+
+// How far an orthogonal scaling filter is from an orthonormal one: its sum
+// against sqrt(2), its energy against 1 and its products with its own even
+// shifts against 0.
+double orthonormality_defect(const Vec &h) {
+  const int F = static_cast<int>(h.size());
+  double sum = 0, energy = 0, shift = 0;
+  for (double v : h) sum += v, energy += v * v;
+  for (int m = 2; m < F; m += 2) {
+    double p = 0;
+    for (int i = 0; i + m < F; ++i) p += h[i] * h[i + m];
+    shift = std::max(shift, std::fabs(p));
+  }
+  return std::max({std::fabs(sum - r2), std::fabs(energy - 1), shift});
+}
+
+// Every wavelet of the registry, every mode, even and odd lengths, every
+// admissible level: within 1e-10 of the signal. Tables held to fewer digits
+// than a double (the bathlets and Kingsbury Q-shift filters to 8 decimals,
+// Beylkin and Vaidyanathan to 12) and the discrete Meyer filter (a truncated
+// FIR approximation whose squares sum to 1.00224) are only nearly
+// orthonormal: a single level is off by about the filter's defect, so their
+// bound grows with it (the 50 covers three levels and the linear SP1
+// extension). The Legendre filters legd2 ... legd9 are not orthonormal at all
+// (their squares sum to 0.53 ... 0.16) and reconstruct nothing; legd1 is Haar.
+TEST(Waverec, PerfectReconstructionOfEveryRegistryWavelet) {
+  std::mt19937_64 rng(13);
+  for (int row = 0; row < waveletIdentityNum; ++row) {
+    const Bank b = registry_bank(row);
+    ASSERT_GT(b.F(), 0) << b.name;
+    ASSERT_EQ(b.lowR.size(), b.lowD.size()) << b.name;
+    if (b.name.rfind("legd", 0) == 0 && b.name != "legd1") continue;
+    const double tol = 1e-10 + (wi[row].type == 0 ? 50 * orthonormality_defect(b.lowR) : 0.0);
+    expect_perfect_reconstruction(b, tol, rng);
+  }
+}
+
 // --------------------------------------------- operations on a decomposition
 
 TEST(Appcoef, DeepestLevelIsCopiedAndLevelZeroIsTheSignal) {
@@ -291,7 +336,14 @@ TEST(Appcoef, DeepestLevelIsCopiedAndLevelZeroIsTheSignal) {
 // current mode is the decomposition's, as a caller keeps it.
 TEST(Decomposition, OperationsAgreeWithEachOther) {
   std::mt19937_64 rng(5);
-  for (const Bank &b : inline_banks()) {
+  std::vector<Bank> banks = inline_banks();
+  for (const char *name : {"db8", "coif3", "bior3.5", "rbior2.8"}) {
+    int row = -1;
+    wavelet_fun_parser(name, &row);
+    ASSERT_GE(row, 0) << name;
+    banks.push_back(registry_bank(row));
+  }
+  for (const Bank &b : banks) {
     const int F = b.F(), L = 8 * F + 7, N = max_level(L, F);
     ASSERT_GE(N, 2);
     const Vec x = random_vec(rng, L);
