@@ -177,12 +177,14 @@ KELDA_API void filter_clear(void) KELDA_NOEXCEPT;
 /* From an orthogonal scaling filter h: out1 reconstruction low-pass,
  * out2 decomposition low-pass, out3 reconstruction high-pass,
  * out4 decomposition high-pass, n values each. */
-KELDA_API void orth_filt_group(const double *h, int n, double *out1, double *out2, double *out3, double *out4) KELDA_NOEXCEPT;
+KELDA_API void orth_filt_group(const double *h, int n, double *out1, double *out2, double *out3,
+                               double *out4) KELDA_NOEXCEPT;
 /* From the two scaling filters of a biorthogonal wavelet: out1 decomposition
  * low-pass and out4 reconstruction high-pass (nd values, from hd), out2
  * decomposition high-pass and out3 reconstruction low-pass (nr values, from hr). */
 KELDA_API void bior_filt_group(const double *hd, int nd, const double *hr, int nr, double *out1, int len1,
-                               double *out2, int len2, double *out3, int len3, double *out4, int len4) KELDA_NOEXCEPT;
+                               double *out2, int len2, double *out3, int len3, double *out4,
+                               int len4) KELDA_NOEXCEPT;
 
 /* Filter families. An analysis initializer fills bank with the decomposition
  * pair of the member, a synthesis initializer with the reconstruction pair;
