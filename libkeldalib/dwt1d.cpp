@@ -19,8 +19,24 @@ using kernel::scratch;
 
 bool per_odd(int L, int mode) { return mode == PER && L % 2 != 0; }
 
-// Extend x to E samples at both ends; false when the signal is too short
-// for the mode.
+// x extended by `by` samples at each end as the pieces head, x, tail, with
+// the edges written into `edge` (2 * by + 1 doubles); false when the signal is
+// too short for the mode.
+bool extend_pieces(const double *x, int L, int by, int mode, double *edge, kernel::Pieces &out) {
+  const long E = L + 2L * by + (per_odd(L, mode) ? 1 : 0);
+  if (L < 1 || by < 0 || !kelda::extension::center_fits(L, static_cast<int>(E), mode)) return false;
+  kelda::extension::edges(x, L, by, mode, edge, edge + by);
+  out.data[0] = edge;
+  out.len[0] = by;
+  out.data[1] = x;
+  out.len[1] = L;
+  out.data[2] = edge + by;
+  out.len[2] = E - L - by;
+  return true;
+}
+
+// Extend x to E samples at both ends into ext; false when the signal is too
+// short for the mode.
 bool extend_both(const double *x, int L, double *ext, long E, int mode) {
   if (L < 1 || !kelda::extension::center_fits(L, static_cast<int>(E), mode)) return false;
   wextend_1D_center(x, L, ext, static_cast<int>(E), mode);
@@ -34,6 +50,8 @@ long centre(long N, long K) { return (N - K) / 2; }
 
 int neo_extended_length(int L, int F, int mode) noexcept { return L + 2 * F + (per_odd(L, mode) ? 1 : 0); }
 
+int neo_edge_length(int F) noexcept { return 2 * F + 1; }
+
 int neo_coefficient_length(int L, int F, int mode) noexcept {
   return mode == PER ? (L + 1) / 2 : (L + F - 1) / 2;
 }
@@ -44,10 +62,10 @@ bool dwt_neo_line(const double *x, int L, const double *lowD, const double *high
   const long E = neo_extended_length(L, F, mode);
   const long N = E + F - 1;                                            // full convolution
   const long K = mode == PER ? L + (L % 2) : static_cast<long>(L) + F - 1;  // kept length
-  if (n > K / 2) return false;
-  if (!extend_both(x, L, ext, E, mode)) return false;
+  kernel::Pieces xe;
+  if (n > K / 2 || !extend_pieces(x, L, F, mode, ext, xe)) return false;
   // kept[j] = conv[centre + j] and cA[i] = kept[2i + 1].
-  conv_keep2(ext, static_cast<int>(E), lowD, highD, F, centre(N, K) + 1, 2, cA, cD, n);
+  conv_keep2(xe, lowD, highD, F, centre(N, K) + 1, 2, cA, cD, n);
   return true;
 }
 
@@ -137,8 +155,8 @@ extern "C" {
 void dwt_neo(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD, int n,
              int mode) noexcept {
   if (L < 1 || F < 1) return;
-  auto ext = scratch(static_cast<std::size_t>(neo_extended_length(L, F, mode)));
-  dwt_neo_line(x, L, lowD, highD, F, cA, cD, n, mode, ext.data());
+  auto edge = scratch(static_cast<std::size_t>(neo_edge_length(F)));
+  dwt_neo_line(x, L, lowD, highD, F, cA, cD, n, mode, edge.data());
 }
 
 void dwt(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD, int n,
@@ -149,9 +167,10 @@ void dwt(const double *x, int L, const double *lowD, const double *highD, int F,
   const long E = L + 2L * F - 2 + (per_odd(L, mode) ? 1 : 0);
   const long N = E + F - 1;
   if (n > N / 2) return;
-  auto ext = scratch(static_cast<std::size_t>(E));
-  if (!extend_both(x, L, ext.data(), E, mode)) return;
-  keep_pair(ext.data(), E, lowD, highD, F, odd_window_first(N, n), cA, cD, n);
+  auto edge = scratch(2 * static_cast<std::size_t>(F) + 1);
+  kelda::kernel::Pieces xe;
+  if (!extend_pieces(x, L, F - 1, mode, edge.data(), xe)) return;
+  kelda::kernel::conv_keep2(xe, lowD, highD, F, odd_window_first(N, n), 2, cA, cD, n);
 }
 
 void dwt_nex(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD,

@@ -8,12 +8,16 @@ namespace kelda::dwt1d {
 // Length of the extended signal that one forward level works on.
 int neo_extended_length(int L, int F, int mode) noexcept;
 
+// Scratch that dwt_neo_line needs: only the extended edges are stored, never
+// a copy of the signal (2F + 1 doubles, whatever the signal length).
+int neo_edge_length(int F) noexcept;
+
 // Number of coefficients dwt_neo produces from L samples: (L + F - 1) / 2, or
 // ceil(L / 2) in PER.
 int neo_coefficient_length(int L, int F, int mode) noexcept;
 
-// Forward level: cA and cD receive n coefficients each; `ext` holds
-// neo_extended_length(L, F, mode) doubles. Returns false, writing nothing to
+// Forward level: cA and cD receive n coefficients each; `ext` holds at least
+// neo_edge_length(F) doubles (neo_extended_length(L, F, mode) is also enough). Returns false, writing nothing to
 // cA or cD, when the signal is too short for the mode or n too large.
 bool dwt_neo_line(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD,
                   int n, int mode, double *ext) noexcept;

@@ -176,6 +176,21 @@ void extend_rows(Way way, const double *in, int R, int C, double *out, int outC,
 
 bool kelda::extension::center_fits(int L, int Lo, int mode) noexcept { return fits(L, Lo, mode, Way::both); }
 
+void kelda::extension::edges(const double *x, int L, int by, int mode, double *head, double *tail) noexcept {
+  if (is_per_odd(L, mode)) {
+    // Period of L + 1 samples: x[0 .. L-1] and x[L-1] again.
+    for (int i = 0; i < by; ++i) {
+      const int q = L + 1 - by + i;
+      head[i] = q == L ? x[L - 1] : x[q];
+    }
+    tail[0] = x[L - 1];
+    for (int i = 0; i < by; ++i) tail[1 + i] = x[i];
+    return;
+  }
+  fill_before(x, L, head, by, mode);
+  fill_after(x, L, tail, by, mode);
+}
+
 extern "C" {
 
 void extend_method_parse(const char *name, int *mode) noexcept {

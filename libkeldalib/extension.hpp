@@ -7,4 +7,10 @@ namespace kelda::extension {
 // True when wextend_1D_center can extend L samples to Lo in this mode.
 bool center_fits(int L, int Lo, int mode) noexcept;
 
+// The samples wextend_1D_center places around x when it extends by `by` at
+// each end, without copying x itself: `head` receives the `by` samples before
+// it, `tail` the `by` after it (by + 1 in PER with odd L: the repeated last
+// sample first). The caller has checked center_fits.
+void edges(const double *x, int L, int by, int mode, double *head, double *tail) noexcept;
+
 }  // namespace kelda::extension

@@ -1,124 +1,298 @@
 // Convolution kernels shared by every transform.
 //
-// Outputs are computed in blocks of `kBlock` held in small accumulator arrays:
-// the tap loop runs outside and the output loop inside, so the inner loop is a
-// contiguous (or stride-2) multiply-add over independent accumulators that the
-// compiler vectorises, while each accumulator still receives its taps from the
-// last to the first.
+// Both kernels work block by block. A block first stages the input samples it
+// needs into a small local buffer (zeros where the input has no sample; in the
+// forward kernel the even and odd samples go to separate halves, so that
+// downsampling becomes contiguous), then one register-blocked micro-kernel
+// computes the outputs: eight accumulators per filter stay in registers while
+// the taps are applied one by one, from the last filter tap to the first.
+// Filters longer than kMaxTaps take a plain loop with the same order.
 #include "kernels.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace kelda::kernel {
 namespace {
 
-constexpr long kBlock = 256;
+constexpr long kBlock = 256;    // outputs per staged block
+constexpr int kMaxTaps = 512;   // longer filters take the plain loop
+constexpr int kWidth = 8;       // outputs kept in registers at once
 
-// Floor division by a positive divisor.
+using v4 = double __attribute__((vector_size(16)));
+
+inline v4 load4(const double *p) {
+  v4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store4(double *p, v4 v) { std::memcpy(p, &v, sizeof v); }
+
 constexpr long floor_div(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-constexpr long ceil_div(long a, long b) { return -floor_div(-a, b); }
 
-// y_k[i] = sum_{j=F-1..0} f_k[j] * x[first + STEP*i - j] for NF filters at once.
-template <int NF, int STEP>
-void keep_impl(const double *x, long len, const double *const *f, int F, long first, double *const *y, long n) {
-  alignas(64) double acc[NF][kBlock];
-  for (long i0 = 0; i0 < n; i0 += kBlock) {
-    const long nb = std::min(kBlock, n - i0);
-    for (int k = 0; k < NF; ++k) std::fill_n(acc[k], nb, 0.0);
-    for (int j = F - 1; j >= 0; --j) {
-      // Samples inside the input: 0 <= first + STEP*i - j < len.
-      const long lo = std::max(i0, ceil_div(j - first, STEP));
-      const long hi = std::min(i0 + nb, ceil_div(len + j - first, STEP));
-      if (lo >= hi) continue;
-      const double *xp = x + (first - j) + STEP * i0;
-      double fj[NF];
-      for (int k = 0; k < NF; ++k) fj[k] = f[k][j];
-      for (long i = lo - i0; i < hi - i0; ++i) {
-        const double v = xp[STEP * i];
-        for (int k = 0; k < NF; ++k) acc[k][i] = v * fj[k] + acc[k][i];
+// Micro-kernel: for W consecutive outputs w, branch b accumulates
+//     acc_b[w] = acc_b[w] + src_b[offs[t] + w] * coef_b[t],   t = 0 .. T-1
+// in tap order t, starting from +0.
+// With SHARED every branch reads the same source (src[0]): one load feeds all.
+template <int NB, bool SHARED, int W>
+inline void micro(const double *const *src, const long *offs, const double *const *coef, int T, double *const *out) {
+  if constexpr (W % 2 == 0) {
+    v4 acc[NB][W / 2] = {};
+    for (int t = 0; t < T; ++t) {
+      const long o = offs[t];
+      if constexpr (SHARED) {
+        v4 v[W / 2];
+        for (int q = 0; q < W / 2; ++q) v[q] = load4(src[0] + o + 2 * q);
+        for (int b = 0; b < NB; ++b) {
+          const double c = coef[b][t];
+          const v4 cv = {c, c};
+          for (int q = 0; q < W / 2; ++q) acc[b][q] = v[q] * cv + acc[b][q];
+        }
+      } else {
+        for (int b = 0; b < NB; ++b) {
+          const double c = coef[b][t];
+          const v4 cv = {c, c};
+          for (int q = 0; q < W / 2; ++q) acc[b][q] = load4(src[b] + o + 2 * q) * cv + acc[b][q];
+        }
       }
     }
-    for (int k = 0; k < NF; ++k) std::copy_n(acc[k], nb, y[k] + i0);
+    for (int b = 0; b < NB; ++b)
+      for (int q = 0; q < W / 2; ++q) store4(out[b] + 2 * q, acc[b][q]);
+  } else {
+    double acc[NB][W] = {};
+    for (int t = 0; t < T; ++t)
+      for (int b = 0; b < NB; ++b)
+        for (int w = 0; w < W; ++w) acc[b][w] = src[b][offs[t] + w] * coef[b][t] + acc[b][w];
+    for (int b = 0; b < NB; ++b)
+      for (int w = 0; w < W; ++w) out[b][w] = acc[b][w];
   }
 }
 
+// Run the micro-kernel over `count` outputs: whole groups of kWidth, then
+// one at a time.
+template <int NB, bool SHARED>
+void run(const double *const *src, const long *offs, const double *const *coef, int T, double *const *out,
+         long count) {
+  long r = 0;
+  for (; r + kWidth <= count; r += kWidth) {
+    const double *s[NB];
+    double *o[NB];
+    for (int b = 0; b < NB; ++b) s[b] = src[b] + r, o[b] = out[b] + r;
+    micro<NB, SHARED, kWidth>(s, offs, coef, T, o);
+  }
+  for (; r < count; ++r) {
+    const double *s[NB];
+    double *o[NB];
+    for (int b = 0; b < NB; ++b) s[b] = src[b] + r, o[b] = out[b] + r;
+    micro<NB, SHARED, 1>(s, offs, coef, T, o);
+  }
+}
+
+// dst[t] = sample p0 + step*t of the concatenated pieces (zero outside them),
+// for t < count.
+void stage(const Pieces &x, long p0, int step, long count, double *dst) {
+  std::fill_n(dst, count, 0.0);
+  long g = 0;  // global index of the piece's first sample
+  for (int k = 0; k < 3; ++k) {
+    const long len = x.len[k];
+    if (len > 0) {
+      // t with g <= p0 + step*t < g + len
+      const long lo = std::max(0L, -floor_div(p0 - g, step));
+      const long hi = std::min(count, -floor_div(p0 - g - len, step));
+      const double *src = x.data[k] + (p0 - g);
+      if (step == 1)
+        std::copy(src + lo, src + hi, dst + lo);
+      else
+        for (long t = lo; t < hi; ++t) dst[t] = src[step * t];
+    }
+    g += len;
+  }
+}
+
+double sample(const Pieces &x, long p) {
+  for (int k = 0; k < 3; ++k) {
+    if (p >= 0 && p < x.len[k]) return x.data[k][p];
+    p -= x.len[k];
+  }
+  return 0.0;
+}
+
+// Plain form of the forward kernel for very long filters.
 template <int NF>
-void keep_dispatch(const double *x, long len, const double *const *f, int F, long first, int step,
-                   double *const *y, long n) {
-  if (step == 2)
-    keep_impl<NF, 2>(x, len, f, F, first, y, n);
-  else
-    keep_impl<NF, 1>(x, len, f, F, first, y, n);
+void keep_plain(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
+  const long len = x.len[0] + x.len[1] + x.len[2];
+  for (long i = 0; i < n; ++i) {
+    double acc[NF] = {};
+    for (int j = F - 1; j >= 0; --j) {
+      const long p = first + step * i - j;
+      if (p < 0 || p >= len) continue;
+      const double v = sample(x, p);
+      for (int k = 0; k < NF; ++k) acc[k] = v * f[k][j] + acc[k];
+    }
+    for (int k = 0; k < NF; ++k) y[k][i] = acc[k];
+  }
+}
+
+// y_k[i] = sum_{j=F-1..0} f_k[j] * x[first + step*i - j] for NF filters at once.
+// Block outputs i0 + r read x[w0 + step*r + (F-1-j)], w0 = first + step*i0 - (F-1):
+// tap j reads phase (F-1-j) % step of the staged window at offset (F-1-j) / step.
+template <int NF>
+void keep(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
+  if (F > kMaxTaps) return keep_plain<NF>(x, f, F, first, step, y, n);
+  std::array<long, kMaxTaps> offs;
+  std::array<double, kMaxTaps> coef[NF];
+  const long phaseLen = kBlock + (F - 1) / step + 1;
+  for (int t = 0; t < F; ++t) {
+    const int k = t, j = F - 1 - t;  // taps from the last to the first
+    offs[t] = (k % step) * phaseLen + k / step;
+    for (int b = 0; b < NF; ++b) coef[b][t] = f[b][j];
+  }
+  std::array<double, 2 * (kBlock + kMaxTaps + 1)> buf;
+  const double *src[NF];
+  const double *cf[NF];
+  for (int b = 0; b < NF; ++b) src[b] = buf.data(), cf[b] = coef[b].data();
+  for (long i0 = 0; i0 < n; i0 += kBlock) {
+    const long nb = std::min(kBlock, n - i0);
+    const long w0 = first + step * i0 - (F - 1);
+    const long need = nb + (F - 1) / step + 1;
+    for (int ph = 0; ph < step; ++ph) stage(x, w0 + ph, step, need, buf.data() + ph * phaseLen);
+    double *out[NF];
+    for (int b = 0; b < NF; ++b) out[b] = y[b] + i0;
+    run<NF, true>(src, offs.data(), cf, F, out, nb);
+  }
 }
 
 // Polyphase form of "upsample, convolve, crop". Output i reads s[k], k = first + i;
 // only taps j with k - j - phase even meet a coefficient, q = (k - j - phase) / 2.
-// Outputs of one parity form a contiguous run r = 0, 1, ... over which q moves
-// by one, so each tap of that parity is a contiguous multiply-add. With two
-// branches the sums are kept apart and added as detail + approximation.
+// Outputs of one parity, i = par + 2r, form a run over which q moves by one, so
+// the taps of that parity read the staged coefficients contiguously. Both
+// parities of a block are computed from one staged window and written out
+// interleaved in one pass. With two branches the sums are kept apart and
+// added as detail + approximation.
 template <int NB>
-void up_impl(const double *const *c, const double *const *f, long n, int F, int phase, long first, double *y,
-             long m) {
-  alignas(64) double acc[NB][kBlock];
-  for (int par = 0; par < 2; ++par) {
-    const long count = (m - par + 1) / 2;  // outputs i = par + 2r, r < count
-    const long k0 = first + par;
-    for (long r0 = 0; r0 < count; r0 += kBlock) {
-      const long nb = std::min(kBlock, count - r0);
-      for (int b = 0; b < NB; ++b) std::fill_n(acc[b], nb, 0.0);
+void up(const double *const *c, const double *const *f, long n, int F, int phase, long first, double *y, long m) {
+  if (F > kMaxTaps) {
+    for (long i = 0; i < m; ++i) {
+      double acc[NB] = {};
       for (int j = F - 1; j >= 0; --j) {
-        const long t = k0 - j - phase;
-        if (t % 2 != 0) continue;  // this tap meets an inserted zero at every such output
-        const long d = t / 2;      // q = d + r
-        const long lo = std::max(r0, -d);
-        const long hi = std::min(r0 + nb, n - d);
-        for (int b = 0; b < NB; ++b) {
-          const double fj = f[b][j];
-          const double *cp = c[b] + d;
-          double *a = acc[b] - r0;
-          for (long r = lo; r < hi; ++r) a[r] = cp[r] * fj + a[r];
-        }
+        const long t = first + i - j - phase;
+        if (t % 2 != 0 || t < 0 || t / 2 >= n) continue;
+        for (int b = 0; b < NB; ++b) acc[b] = c[b][t / 2] * f[b][j] + acc[b];
       }
-      double *yp = y + par + 2 * r0;
+      y[i] = NB == 1 ? acc[0] : acc[NB - 1] + acc[0];
+    }
+    return;
+  }
+  // Taps of each parity, last first; output par + 2r reads q = d_j + r.
+  struct Parity {
+    std::array<long, kMaxTaps / 2 + 1> offs;
+    std::array<double, kMaxTaps / 2 + 1> coef[NB];
+    int T = 0;
+    std::array<double, kBlock> acc[NB];
+  };
+  Parity pr[2];
+  long d[2][kMaxTaps / 2 + 1];
+  long dmin = 0, dmax = 0;
+  bool any = false;
+  for (int par = 0; par < 2; ++par) {
+    for (int j = F - 1; j >= 0; --j) {
+      const long t = first + par - j - phase;
+      if (((t % 2) + 2) % 2 != 0) continue;
+      Parity &p = pr[par];
+      d[par][p.T] = floor_div(t, 2);
+      for (int b = 0; b < NB; ++b) p.coef[b][p.T] = f[b][j];
+      dmin = any ? std::min(dmin, d[par][p.T]) : d[par][p.T];
+      dmax = any ? std::max(dmax, d[par][p.T]) : d[par][p.T];
+      any = true;
+      ++p.T;
+    }
+  }
+  for (int par = 0; par < 2; ++par)
+    for (int t = 0; t < pr[par].T; ++t) pr[par].offs[t] = d[par][t] - dmin;
+  const long span = dmax - dmin + 1;
+  std::array<double, kBlock + kMaxTaps + 2> buf[NB];
+  const long pairs = (m + 1) / 2;  // r such that 2r < m
+  for (long r0 = 0; r0 < pairs; r0 += kBlock) {
+    const long nb = std::min(kBlock, pairs - r0);
+    const double *src[NB];
+    for (int b = 0; b < NB; ++b) {
+      Pieces cp;
+      cp.data[0] = c[b];
+      cp.len[0] = n;
+      stage(cp, dmin + r0, 1, nb + span, buf[b].data());
+      src[b] = buf[b].data();
+    }
+    for (int par = 0; par < 2; ++par) {
+      Parity &p = pr[par];
+      const double *cf[NB];
+      double *out[NB];
+      for (int b = 0; b < NB; ++b) cf[b] = p.coef[b].data(), out[b] = p.acc[b].data();
+      if (p.T > 0)
+        run<NB, false>(src, p.offs.data(), cf, p.T, out, nb);
+      else
+        for (int b = 0; b < NB; ++b) std::fill_n(out[b], nb, 0.0);
+    }
+    // Interleave: y[2r] from parity 0, y[2r + 1] from parity 1 (the last pair
+    // may be cut by m).
+    double *yp = y + 2 * r0;
+    const long full = std::min(nb, (m - 2 * r0) / 2);
+    for (long r = 0; r < full; ++r) {
       if constexpr (NB == 1) {
-        for (long r = 0; r < nb; ++r) yp[2 * r] = acc[0][r];
+        yp[2 * r] = pr[0].acc[0][r];
+        yp[2 * r + 1] = pr[1].acc[0][r];
       } else {
-        for (long r = 0; r < nb; ++r) yp[2 * r] = acc[1][r] + acc[0][r];
+        yp[2 * r] = pr[0].acc[1][r] + pr[0].acc[0][r];
+        yp[2 * r + 1] = pr[1].acc[1][r] + pr[1].acc[0][r];
       }
     }
+    if (full < nb) yp[2 * full] = NB == 1 ? pr[0].acc[0][full] : pr[0].acc[NB - 1][full] + pr[0].acc[0][full];
   }
 }
 
 }  // namespace
 
+namespace {
+Pieces whole(const double *x, long len) {
+  Pieces p;
+  p.data[1] = x;
+  p.len[1] = len;
+  return p;
+}
+}  // namespace
+
 void conv_keep(const double *x, int len, const double *f, int F, long first, int step, double *y, int n) noexcept {
   const double *fs[1] = {f};
   double *ys[1] = {y};
-  keep_dispatch<1>(x, len, fs, F, first, step, ys, n);
+  keep<1>(whole(x, len), fs, F, first, step, ys, n);
 }
 
 void conv_keep2(const double *x, int len, const double *f0, const double *f1, int F, long first, int step,
                 double *y0, double *y1, int n) noexcept {
+  conv_keep2(whole(x, len), f0, f1, F, first, step, y0, y1, n);
+}
+
+void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long first, int step, double *y0,
+                double *y1, int n) noexcept {
   const double *fs[2] = {f0, f1};
   double *ys[2] = {y0, y1};
-  keep_dispatch<2>(x, len, fs, F, first, step, ys, n);
+  keep<2>(x, fs, F, first, step, ys, n);
 }
 
 void conv_up(const double *c, int n, const double *f, int F, int phase, long first, double *y, int m) noexcept {
-  // A negative `first` shifts the parity bookkeeping; keep t's parity test exact.
   const double *cs[1] = {c};
   const double *fs[1] = {f};
-  up_impl<1>(cs, fs, n, F, phase, first, y, m);
+  up<1>(cs, fs, n, F, phase, first, y, m);
 }
 
 void conv_up2(const double *cA, const double *fA, const double *cD, const double *fD, int n, int F, int phase,
               long first, double *y, int m) noexcept {
   const double *cs[2] = {cA, cD};
   const double *fs[2] = {fA, fD};
-  up_impl<2>(cs, fs, n, F, phase, first, y, m);
+  up<2>(cs, fs, n, F, phase, first, y, m);
 }
 
 std::vector<double> scratch(std::size_t n) {

@@ -9,10 +9,17 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <vector>
 
 namespace kelda::kernel {
+
+// A signal given as up to three consecutive pieces (a left extension, the
+// samples, a right extension), read as their concatenation and as zero
+// outside it. Lets a transform extend only the edges of a long signal.
+struct Pieces {
+  const double *data[3] = {nullptr, nullptr, nullptr};
+  long len[3] = {0, 0, 0};
+};
 
 // Strided convolution, the forward kernel. For i < n:
 //     y[i] = sum_{j=F-1..0} f[j] * x[first + step*i - j]
@@ -24,6 +31,8 @@ void conv_keep(const double *x, int len, const double *f, int F, long first, int
 // pass of a forward transform): one pass over x feeds both outputs.
 void conv_keep2(const double *x, int len, const double *f0, const double *f1, int F, long first, int step,
                 double *y0, double *y1, int n) noexcept;
+void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long first, int step, double *y0,
+                double *y1, int n) noexcept;
 
 // Polyphase upsampled convolution, the inverse kernel. With u the dyadic
 // upsampling of c (u[2q + phase] = c[q] for 0 <= q < n, zero elsewhere) and
@@ -37,8 +46,8 @@ void conv_up(const double *c, int n, const double *f, int F, int phase, long fir
 void conv_up2(const double *cA, const double *fA, const double *cD, const double *fD, int n, int F, int phase,
               long first, double *y, int m) noexcept;
 
-// Scratch vector that reports an allocation failure on standard error and
-// aborts instead of handing back a null pointer.
+// Zeroed scratch vector that reports an allocation failure on standard error
+// and aborts instead of handing back a null pointer.
 std::vector<double> scratch(std::size_t n);
 
 }  // namespace kelda::kernel
