@@ -11,12 +11,10 @@ No rearrangement is needed: the orientation, sign convention and zero
 padding of both libraries agree for every such wavelet (only the sign of
 some exact zeros differs, which a numeric comparison ignores).
 
-Tolerance 1e-15, except for the symlets: their tables here are the
-least-asymmetric factorisations computed at full precision, while
-PyWavelets carries the published tables, which are accurate to about 1e-11
-only (their own double-shift orthogonality error reaches 1.4e-11 for
-sym20). Symlets are therefore compared to 2e-11, and their orthonormality,
-which the published tables lack, is checked here as well.
+Tolerance 1e-15 for every family. (The published symlet tables that both
+libraries carry hold about 11 correct digits: their double-shift
+orthogonality error reaches 1.4e-11 for sym20. The registry test checks them
+to that precision.)
 
 Run by ctest with KELDA_LIB set to the built libkeldalib.so; exits non-zero
 on any mismatch.
@@ -60,14 +58,6 @@ def bank(initializer, member):
             np.ctypeslib.as_array(b.high, (b.length,)).copy())
 
 
-def orthogonality_error(h):
-    worst = 0.0
-    for m in range(len(h) // 2):
-        s = float(np.dot(h[:len(h) - 2 * m], h[2 * m:]))
-        worst = max(worst, abs(s - (1.0 if m == 0 else 0.0)))
-    return worst
-
-
 def main():
     lib = ctypes.CDLL(os.environ['KELDA_LIB'])
     wi = (WaveletIdentity * 153).in_dll(lib, 'wi')  # waveletIdentityNum rows
@@ -82,7 +72,7 @@ def main():
         w = pywt.Wavelet(pname)
         a_lo, a_hi = bank(row.analysis, row.member)
         s_lo, s_hi = bank(row.synthesis, row.member)
-        tol = 2e-11 if name.startswith('sym') else 1e-15
+        tol = 1e-15
         for label, ours, theirs in (('analysis low/dec_lo', a_lo, w.dec_lo),
                                     ('analysis high/dec_hi', a_hi, w.dec_hi),
                                     ('synthesis low/rec_lo', s_lo, w.rec_lo),
@@ -96,10 +86,6 @@ def main():
             worst[family] = max(worst.get(family, 0.0), d)
             if d > tol:
                 failures.append('%s %s: differs by %.3g > %g' % (name, label, d, tol))
-        if name.startswith('sym'):
-            e = orthogonality_error(s_lo)
-            if e > 1e-14:
-                failures.append('%s: double-shift orthogonality error %.3g' % (name, e))
         compared += 1
 
     expected = 1 + 38 + 19 + 17 + 1 + 15 + 15

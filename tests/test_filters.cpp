@@ -125,6 +125,9 @@ tolerance tolerance_of(const std::string &family, const std::string &name) {
     return {3e-8, 3e-8, 3e-8};
   }
   if (family == "fa") return {1e-13, 1e-13, 1e-12};  // 14 decimals
+  // The published symlet tables hold about 11 correct digits (sym20's
+  // double-shift orthogonality error is 1.4e-11, high-pass sums reach 1e-11).
+  if (family == "sym") return {1e-14, 2e-11, 2e-11};
   // The tabulated spline duals 4.4, 5.5 and 6.8 hold about 12 correct digits
   // (the 4.4 high-pass sums to -1.4e-12); the others are exact fractions.
   if (family == "bior" || family == "rbior") return {1e-14, 2e-12, 1e-12};
@@ -328,11 +331,10 @@ TEST(Symlets, Sym2AndSym3CoincideWithDb2AndDb3) {
 }
 
 TEST(Symlets, Sym4MatchesThePublishedTable) {
-  // the published table is accurate to about 1e-12
   expect_values(low(banks_of("sym4").synthesis),
                 {0.0322231006040427, -0.012603967262037833, -0.09921954357684722, 0.29785779560527736,
                  0.8037387518059161, 0.49761866763201545, -0.02963552764599851, -0.07576571478927333},
-                1e-12);
+                0.0);
 }
 
 TEST(Coiflets, Coif1AndTheEndsOfCoif17) {

@@ -21,14 +21,14 @@ Sources:
                the unit circle, H(z) = c (1 + 1/z)^N prod(1 - r/z). The result
                is rounded once to double and must equal PyWavelets' table
                bit for bit.
-  sym2..sym20  Least-asymmetric filters, by the same factorisation at 80
-               digits. Which zero of each pair a symlet keeps is taken from
-               the published table (PyWavelets' sym<N>): the zero nearer to a
-               zero of the published filter. The published tables are
-               accurate only to about 1e-11 (their own double-shift
-               orthogonality error reaches 1.4e-11 for sym20); the recomputed
-               ones are orthonormal to rounding and agree with the published
-               values to within 2e-11.
+  sym2..sym20  The published least-asymmetric tables (PyWavelets' sym<N>),
+               taken as they stand so that sym4 is exactly the documented
+               figure. The published values carry about 11 correct digits:
+               their double-shift orthogonality error reaches 1.4e-11 (sym20).
+               The generator cross-checks each against a least-asymmetric
+               filter recomputed here by the same factorisation at 80 digits
+               (the zero of each pair nearer a zero of the published filter)
+               and refuses a table that strays more than 2e-11 from it.
   coif1..coif17, dmey
                PyWavelets' tables (rec_lo), already at full double precision
                (orthonormal to 5e-16; dmey is the 62-tap FIR approximation
@@ -169,17 +169,16 @@ def build_daubechies():
 def build_symlets(db):
     tables = {}
     for n in range(2, 21):
-        h = symlet(n)
-        check_close('sym%d vs published' % n, h, list(pywt.Wavelet('sym%d' % n).rec_lo), 2e-11)
-        check_orthonormal('sym%d' % n, h, 1e-15, 1e-15)
+        h = [float(v) for v in pywt.Wavelet('sym%d' % n).rec_lo]
+        check_close('sym%d vs recomputed' % n, h, symlet(n), 2e-11)
+        check_orthonormal('sym%d' % n, h, 2e-11, 1e-14)
         check(len(h) == 2 * n, 'sym%d: length' % n)
         tables['sym%d' % n] = h
     check_close('sym2 vs db2', tables['sym2'], db['db2'], 1e-11)
     check_close('sym3 vs db3', tables['sym3'], db['db3'], 1e-11)
-    # the published sym4 is accurate to about 8e-13
-    check_close('sym4', tables['sym4'],
+    check_equal('sym4', tables['sym4'],
                 [0.0322231006040427, -0.012603967262037833, -0.09921954357684722, 0.29785779560527736,
-                 0.8037387518059161, 0.49761866763201545, -0.02963552764599851, -0.07576571478927333], 1e-12)
+                 0.8037387518059161, 0.49761866763201545, -0.02963552764599851, -0.07576571478927333])
     return tables
 
 
