@@ -1,0 +1,29 @@
+"""libkeldalib exports exactly the C API that include/kelda.h declares with
+KELDA_API: no internal symbol (kernels, C++ helpers) leaks, and no declared
+function is missing."""
+import os
+import re
+import subprocess
+import sys
+
+lines = open(os.path.join(os.path.dirname(__file__), "..", "include", "kelda.h")).read().splitlines()
+header = "\n".join(line for line in lines if not line.lstrip().startswith("#"))
+declared = set()
+for decl in re.findall(r"KELDA_API\s+([^;]*);", header):
+    # the name is the last identifier before the parameter list (functions)
+    # or before the array bounds (tables)
+    m = re.search(r"([A-Za-z_][A-Za-z0-9_]*)\s*(\[[^\]]*\])?\s*$", decl.split("(")[0].strip())
+    if m:
+        declared.add(m.group(1))
+
+out = subprocess.run(["nm", "-D", "--defined-only", os.environ["KELDA_LIB"]],
+                     check=True, capture_output=True, text=True).stdout
+exported = {line.split()[-1] for line in out.splitlines() if line.split()[1] in "TDBRVW"}
+
+extra, missing = sorted(exported - declared), sorted(declared - exported)
+for name in extra:
+    print("exported but not declared:", name)
+for name in missing:
+    print("declared but not exported:", name)
+print(f"check_exports: {len(declared)} declared, {len(exported)} exported")
+sys.exit(1 if extra or missing else 0)
