@@ -9,6 +9,11 @@
 // Filters longer than kMaxTaps take a plain loop with the same order.
 #include "kernels.hpp"
 
+// The vector type below never crosses a function boundary (everything is
+// inlined into the kernel entry points), so the ABI note about passing AVX
+// vectors does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -23,14 +28,24 @@ constexpr long kBlock = 256;    // outputs per staged block
 constexpr int kMaxTaps = 512;   // longer filters take the plain loop
 constexpr int kWidth = 8;       // outputs kept in registers at once
 
-using v4 = double __attribute__((vector_size(16)));
+// The kernels are compiled twice, for AVX2 and for the baseline, and the
+// loader picks the one the processor runs. Both give the same bits: no
+// multiply-add is fused, and each lane does the same operations in the same
+// order.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KELDA_KERNEL_TARGETS [[gnu::target_clones("avx2", "default"), gnu::flatten]]
+#else
+#define KELDA_KERNEL_TARGETS [[gnu::flatten]]
+#endif
 
-inline v4 load4(const double *p) {
+using v4 = double __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline v4 load4(const double *p) {
   v4 v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline void store4(double *p, v4 v) { std::memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline void store4(double *p, v4 v) { std::memcpy(p, &v, sizeof v); }
 
 constexpr long floor_div(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -40,28 +55,28 @@ constexpr long floor_div(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1
 // With SHARED every branch reads the same source (src[0]): one load feeds all.
 template <int NB, bool SHARED, int W>
 inline void micro(const double *const *src, const long *offs, const double *const *coef, int T, double *const *out) {
-  if constexpr (W % 2 == 0) {
-    v4 acc[NB][W / 2] = {};
+  if constexpr (W % 4 == 0) {
+    v4 acc[NB][W / 4] = {};
     for (int t = 0; t < T; ++t) {
       const long o = offs[t];
       if constexpr (SHARED) {
-        v4 v[W / 2];
-        for (int q = 0; q < W / 2; ++q) v[q] = load4(src[0] + o + 2 * q);
+        v4 v[W / 4];
+        for (int q = 0; q < W / 4; ++q) v[q] = load4(src[0] + o + 4 * q);
         for (int b = 0; b < NB; ++b) {
           const double c = coef[b][t];
-          const v4 cv = {c, c};
-          for (int q = 0; q < W / 2; ++q) acc[b][q] = v[q] * cv + acc[b][q];
+          const v4 cv = {c, c, c, c};
+          for (int q = 0; q < W / 4; ++q) acc[b][q] = v[q] * cv + acc[b][q];
         }
       } else {
         for (int b = 0; b < NB; ++b) {
           const double c = coef[b][t];
-          const v4 cv = {c, c};
-          for (int q = 0; q < W / 2; ++q) acc[b][q] = load4(src[b] + o + 2 * q) * cv + acc[b][q];
+          const v4 cv = {c, c, c, c};
+          for (int q = 0; q < W / 4; ++q) acc[b][q] = load4(src[b] + o + 4 * q) * cv + acc[b][q];
         }
       }
     }
     for (int b = 0; b < NB; ++b)
-      for (int q = 0; q < W / 2; ++q) store4(out[b] + 2 * q, acc[b][q]);
+      for (int q = 0; q < W / 4; ++q) store4(out[b] + 4 * q, acc[b][q]);
   } else {
     double acc[NB][W] = {};
     for (int t = 0; t < T; ++t)
@@ -95,17 +110,23 @@ void run(const double *const *src, const long *offs, const double *const *coef, 
 // dst[t] = sample p0 + step*t of the concatenated pieces (zero outside them),
 // for t < count.
 void stage(const Pieces &x, long p0, int step, long count, double *dst) {
-  std::fill_n(dst, count, 0.0);
+  // The pieces are consecutive: they cover t in [first, last) and leave zeros
+  // on either side.
+  const long total = x.len[0] + x.len[1] + x.len[2];
+  const long first = std::min(count, std::max(0L, -floor_div(p0, step)));
+  const long last = std::max(first, std::min(count, -floor_div(p0 - total, step)));
+  std::fill(dst, dst + first, 0.0);
+  std::fill(dst + last, dst + count, 0.0);
   long g = 0;  // global index of the piece's first sample
   for (int k = 0; k < 3; ++k) {
     const long len = x.len[k];
     if (len > 0) {
       // t with g <= p0 + step*t < g + len
-      const long lo = std::max(0L, -floor_div(p0 - g, step));
-      const long hi = std::min(count, -floor_div(p0 - g - len, step));
+      const long lo = std::max(first, -floor_div(p0 - g, step));
+      const long hi = std::min(last, -floor_div(p0 - g - len, step));
       const double *src = x.data[k] + (p0 - g);
       if (step == 1)
-        std::copy(src + lo, src + hi, dst + lo);
+        std::copy(src + lo, src + std::max(lo, hi), dst + lo);
       else
         for (long t = lo; t < hi; ++t) dst[t] = src[step * t];
     }
@@ -264,6 +285,7 @@ Pieces whole(const double *x, long len) {
 }
 }  // namespace
 
+KELDA_KERNEL_TARGETS
 void conv_keep(const double *x, int len, const double *f, int F, long first, int step, double *y, int n) noexcept {
   const double *fs[1] = {f};
   double *ys[1] = {y};
@@ -275,6 +297,7 @@ void conv_keep2(const double *x, int len, const double *f0, const double *f1, in
   conv_keep2(whole(x, len), f0, f1, F, first, step, y0, y1, n);
 }
 
+KELDA_KERNEL_TARGETS
 void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long first, int step, double *y0,
                 double *y1, int n) noexcept {
   const double *fs[2] = {f0, f1};
@@ -282,12 +305,14 @@ void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long
   keep<2>(x, fs, F, first, step, ys, n);
 }
 
+KELDA_KERNEL_TARGETS
 void conv_up(const double *c, int n, const double *f, int F, int phase, long first, double *y, int m) noexcept {
   const double *cs[1] = {c};
   const double *fs[1] = {f};
   up<1>(cs, fs, n, F, phase, first, y, m);
 }
 
+KELDA_KERNEL_TARGETS
 void conv_up2(const double *cA, const double *fA, const double *cD, const double *fD, int n, int F, int phase,
               long first, double *y, int m) noexcept {
   const double *cs[2] = {cA, cD};
