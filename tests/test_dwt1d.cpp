@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "kelda.h"
 #include "reference.hpp"
@@ -220,6 +221,46 @@ TEST(Dwt1D, PeriodicInverseReconstructs) {
       idwt_neo(sA.data(), sD.data(), ns, bk.loR.data(), bk.hiR.data(), F, z.data(), L);
       expect_near(z, x, 1e-13);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// One level forward and back with every orthogonal bank of the registry
+// returns the signal in modes ZPD .. PPD, to the precision of the stored
+// coefficients.
+TEST(Dwt1D, OrthogonalBanksReconstructInTheNonPeriodicModes) {
+  std::mt19937_64 rng(11);
+  for (int row = 0; row < waveletIdentityNum; ++row) {
+    const wavelet_identity &w = wi[row];
+    const std::string family = wif[w.family].wname;
+    if (w.type != 0 || family == "bath" || family == "legd" || family == "fa" || family == "ksq") continue;
+    // Full double precision, except the published symlets (about 11 correct
+    // digits), the 12-decimal tables, and dmey, whose 62-tap approximation is
+    // not exactly orthonormal (squares sum 1.00224): its error scales with
+    // the extended samples, which SP1's straight lines make large.
+    const double tol = family == "dmey"                                     ? 5e-2
+                       : (family == "beylkin" || family == "vaidyanathan") ? 1e-8
+                       : family == "sym"                                   ? 1e-10
+                                                                           : 1e-12;
+    filter_bank an{}, syn{};
+    w.analysis(w.member, &an);
+    w.synthesis(w.member, &syn);
+    const int F = an.length;
+    for (int L : {F + 1, F + 2, 3 * F + 5}) {
+      const Vec x = ref::random_vec(rng, L);
+      const int n = (L + F - 1) / 2;
+      for (int mode = ZPD; mode <= PPD; ++mode) {
+        Vec cA(n), cD(n), y(L);
+        dwt_neo(x.data(), L, an.low, an.high, F, cA.data(), cD.data(), n, mode);
+        idwt_neo(cA.data(), cD.data(), n, syn.low, syn.high, F, y.data(), L);
+        double err = 0;
+        for (int i = 0; i < L; ++i) err = std::max(err, std::fabs(y[i] - x[i]));
+        ASSERT_LE(err, tol) << w.wname << " L=" << L << " mode=" << mode;
+      }
+    }
+  }
 }
 
 }  // namespace
