@@ -20,6 +20,9 @@
 #include "dwt2d.hpp"
 
 #include <algorithm>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "dwt1d.hpp"
 #include "extension.hpp"
@@ -28,9 +31,14 @@
 
 namespace kelda::lines {
 
+// Lines lie side by side (lineStep 1) in every caller, so the block that
+// follows starts `count` samples further on: it is prefetched while this one
+// is copied, because a run of a few samples per line is too short for the
+// hardware prefetcher to notice.
 void gather(const double *src, long lineStep, long sampleStep, int count, int len, double *dst) noexcept {
   for (long j = 0; j < len; ++j) {
     const double *s = src + j * sampleStep;
+    __builtin_prefetch(s + count * lineStep);
     for (long b = 0; b < count; ++b) dst[b * len + j] = s[b * lineStep];
   }
 }
@@ -38,12 +46,50 @@ void gather(const double *src, long lineStep, long sampleStep, int count, int le
 void scatter(const double *src, int count, int len, double *dst, long lineStep, long sampleStep) noexcept {
   for (long j = 0; j < len; ++j) {
     double *d = dst + j * sampleStep;
+    __builtin_prefetch(d + count * lineStep, 1);
     for (long b = 0; b < count; ++b) d[b * lineStep] = src[b * len + j];
   }
 }
 
-void ensure(std::vector<double> &v, std::size_t n) {
-  if (v.size() < n) v = kelda::kernel::scratch(n);
+// Large buffers are mapped directly and marked for transparent huge pages:
+// the first touch of a whole-matrix buffer then costs a few faults instead
+// of one per 4 KiB page, which dominated the run time of a large transform.
+constexpr std::size_t kMapBytes = std::size_t{4} << 20;
+
+bool Buffer::ensure(std::size_t n) noexcept {
+  if (n <= n_ && p_ != nullptr) return true;
+  release();
+  const std::size_t bytes = std::max<std::size_t>(n, 1) * sizeof(double);
+  if (bytes >= kMapBytes) {
+    void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return false;
+#ifdef MADV_HUGEPAGE
+    madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    p_ = static_cast<double *>(p);
+    mapped_ = bytes;
+  } else {
+    p_ = new (std::nothrow) double[std::max<std::size_t>(n, 1)];
+    if (p_ == nullptr) return false;
+  }
+  n_ = n;
+  return true;
+}
+
+void Buffer::release() noexcept {
+  if (mapped_ != 0)
+    munmap(p_, mapped_);
+  else
+    delete[] p_;
+  p_ = nullptr;
+  n_ = 0;
+  mapped_ = 0;
+}
+
+bool Buffer::zeros(std::size_t n) noexcept {
+  if (!ensure(n)) return false;
+  std::fill_n(p_, n, 0.0);
+  return true;
 }
 
 }  // namespace kelda::lines
@@ -52,8 +98,22 @@ namespace kelda::dwt2d {
 namespace {
 
 using kelda::kernel::conv_keep2;
-using kelda::lines::ensure;
 using kelda::lines::kBlock;
+
+// Line x of len samples extended by L at each end in `mode`, as the pieces
+// head, x, tail: only the edges are written, into `edge` (2L + 1 doubles).
+kelda::kernel::Pieces extended_line(const double *x, int len, int L, int mode, double *edge) {
+  const int by = L, after = extended_length(len, L, mode) - len - by;
+  kelda::extension::edges(x, len, by, mode, edge, edge + by);
+  kelda::kernel::Pieces p;
+  p.data[0] = edge;
+  p.len[0] = by;
+  p.data[1] = x;
+  p.len[1] = len;
+  p.data[2] = edge + by;
+  p.len[2] = after;
+  return p;
+}
 
 // Length of the block that dwt2D_neo crops out of the full convolution.
 long cropped(int len, int L, int mode) { return mode == PER ? len + len % 2 : static_cast<long>(len) + L - 1; }
@@ -62,16 +122,13 @@ long cropped(int len, int L, int mode) { return mode == PER ? len + len % 2 : st
 // row `top + i` holds the kept convolution outputs of row i of x.
 void forward_rows(const double *x, int m, int n, Filters f, int L, int mode, int oC, long firstC, int rowsOut,
                   int top, Workspace &ws) {
-  const int N = extended_length(n, L, mode);
-  double *lines = ws.lines.data(), *ext = ws.ext.data(), *oLo = ws.outLo.data(), *oHi = ws.outHi.data();
+  double *lines = ws.lines.data(), *edge = ws.ext.data(), *oLo = ws.outLo.data(), *oHi = ws.outHi.data();
   for (int i0 = 0; i0 < m; i0 += kBlock) {
     const int nb = std::min(kBlock, m - i0);
     kelda::lines::gather(x + i0, 1, m, nb, n, lines);
-    for (int b = 0; b < nb; ++b) {
-      wextend_1D_center(lines + static_cast<long>(b) * n, n, ext, N, mode);
-      conv_keep2(ext, N, f.low, f.high, L, firstC, 2, oLo + static_cast<long>(b) * oC,
-                 oHi + static_cast<long>(b) * oC, oC);
-    }
+    for (int b = 0; b < nb; ++b)
+      conv_keep2(extended_line(lines + static_cast<long>(b) * n, n, L, mode, edge), f.low, f.high, L, firstC, 2,
+                 oLo + static_cast<long>(b) * oC, oHi + static_cast<long>(b) * oC, oC);
     kelda::lines::scatter(oLo, nb, oC, ws.lo.data() + top + i0, 1, rowsOut);
     kelda::lines::scatter(oHi, nb, oC, ws.hi.data() + top + i0, 1, rowsOut);
   }
@@ -113,13 +170,11 @@ void forward_cols(const double *R, int m, int rowsOut, Filters f, int L, int mod
   const int M = extended_length(m, L, mode);
   for (int j = 0; j < oC; ++j) {
     const double *col = R + static_cast<long>(rowsOut) * j;
-    const double *line = col;  // SP1: already extended
-    if (rowsOut != M) {
-      wextend_1D_center(col, m, ws.ext.data(), M, mode);
-      line = ws.ext.data();
-    }
-    conv_keep2(line, M, f.low, f.high, L, firstR, 2, c0 + static_cast<long>(oR) * j, c1 + static_cast<long>(oR) * j,
-               oR);
+    double *a = c0 + static_cast<long>(oR) * j, *d = c1 + static_cast<long>(oR) * j;
+    if (rowsOut == M)  // SP1: already extended
+      conv_keep2(col, M, f.low, f.high, L, firstR, 2, a, d, oR);
+    else
+      conv_keep2(extended_line(col, m, L, mode, ws.ext.data()), f.low, f.high, L, firstR, 2, a, d, oR);
   }
 }
 
@@ -146,13 +201,11 @@ bool forward(const double *x, int m, int n, Filters row, Filters col, int L, int
   const bool sp1 = mode == SP1;
   const int rowsOut = sp1 ? M : m;
   const std::size_t plane = static_cast<std::size_t>(rowsOut) * oC;
-  ensure(ws.lo, plane);
-  ensure(ws.hi, plane);
-  ensure(ws.lines, static_cast<std::size_t>(kBlock) * n);
-  ensure(ws.outLo, static_cast<std::size_t>(kBlock) * oC);
-  ensure(ws.outHi, static_cast<std::size_t>(kBlock) * oC);
-  ensure(ws.ext, static_cast<std::size_t>(std::max(M, N)));
-  if (sp1) ensure(ws.edge, 5 * static_cast<std::size_t>(N));
+  if (!ws.lo.ensure(plane) || !ws.hi.ensure(plane) || !ws.lines.ensure(static_cast<std::size_t>(kBlock) * n) ||
+      !ws.outLo.ensure(static_cast<std::size_t>(kBlock) * oC) ||
+      !ws.outHi.ensure(static_cast<std::size_t>(kBlock) * oC) || !ws.ext.ensure(2 * static_cast<std::size_t>(L) + 1) ||
+      (sp1 && !ws.edge.ensure(5 * static_cast<std::size_t>(N))))
+    return false;
 
   forward_rows(x, m, n, row, L, mode, oC, firstC, rowsOut, sp1 ? L : 0, ws);
   if (sp1) forward_sp1_border(x, m, n, row, L, oC, firstC, rowsOut, ws);
@@ -178,11 +231,10 @@ bool inverse(const double *cA, const double *cH, const double *cV, const double 
   const long maxR = 2 * static_cast<long>(r) + (per ? 0 : L), maxC = 2 * static_cast<long>(c) + (per ? 0 : L);
   if (oR > maxR || oC > maxC) return false;
   const std::size_t plane = static_cast<std::size_t>(oR) * c;
-  ensure(ws.lo, plane);
-  ensure(ws.hi, plane);
-  ensure(ws.lines, 2 * static_cast<std::size_t>(kBlock) * c);
-  ensure(ws.outLo, static_cast<std::size_t>(kBlock) * oC);
-  ensure(ws.ext, static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(std::max(r, c), L)));
+  if (!ws.lo.ensure(plane) || !ws.hi.ensure(plane) || !ws.lines.ensure(2 * static_cast<std::size_t>(kBlock) * c) ||
+      !ws.outLo.ensure(static_cast<std::size_t>(kBlock) * oC) ||
+      !ws.ext.ensure(static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(std::max(r, c), L))))
+    return false;
   double *P = ws.lo.data(), *Q = ws.hi.data(), *s = ws.ext.data();
 
   // Columns: P from cA and cH, Q from cV and cD, each oR x c.
@@ -277,7 +329,8 @@ void idwt2D(const double *cA, const double *cH, const double *cV, const double *
   if (outRows < 0 || outCols < 0 || outRows > 2 * static_cast<long>(R) + L || outCols > 2 * static_cast<long>(C) + L)
     return;
   const std::size_t size = static_cast<std::size_t>(R) * C;
-  auto ext = kelda::kernel::scratch(4 * size);
+  kelda::lines::Buffer ext;
+  if (!ext.ensure(4 * size)) return;
   const double *in[4] = {cA, cH, cV, cD};
   for (int k = 0; k < 4; ++k) wextend_2D(in[k], inRows, inCols, ext.data() + k * size, R, C, mode, "b", "b");
   Workspace ws;

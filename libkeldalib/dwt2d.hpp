@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 namespace kelda::lines {
 
@@ -19,8 +18,26 @@ void gather(const double *src, long lineStep, long sampleStep, int count, int le
 // dst[b*lineStep + j*sampleStep] = src[b*len + j] for b < count, j < len.
 void scatter(const double *src, int count, int len, double *dst, long lineStep, long sampleStep) noexcept;
 
-// Grow `v` to at least n doubles (contents not kept).
-void ensure(std::vector<double> &v, std::size_t n);
+// Scratch doubles, left uninitialised (the passes write every sample they
+// read). An allocation failure is reported by `ensure`, never thrown.
+class Buffer {
+ public:
+  Buffer() = default;
+  Buffer(const Buffer &) = delete;
+  Buffer &operator=(const Buffer &) = delete;
+  ~Buffer() { release(); }
+  // Grow to at least n doubles (contents not kept); false when out of memory.
+  bool ensure(std::size_t n) noexcept;
+  // ensure(n), then n zeros.
+  bool zeros(std::size_t n) noexcept;
+  double *data() const noexcept { return p_; }
+  void release() noexcept;
+
+ private:
+  double *p_ = nullptr;
+  std::size_t n_ = 0;
+  std::size_t mapped_ = 0;  // bytes of a large buffer taken straight from the system
+};
 
 }  // namespace kelda::lines
 
@@ -33,11 +50,11 @@ struct Filters {
 
 // Scratch of the single-level passes, grown on demand and reused.
 struct Workspace {
-  std::vector<double> lo, hi;      // row-pass results (forward) or column-pass results (inverse)
-  std::vector<double> lines;       // a block of gathered lines
-  std::vector<double> outLo, outHi;  // a block of transformed lines
-  std::vector<double> ext;         // one extended line
-  std::vector<double> edge;        // SP1: the extended border rows
+  kelda::lines::Buffer lo, hi;        // row-pass results (forward) or column-pass results (inverse)
+  kelda::lines::Buffer lines;         // a block of gathered lines
+  kelda::lines::Buffer outLo, outHi;  // a block of transformed lines
+  kelda::lines::Buffer ext;           // extension edges, or the periodic inverse's scratch
+  kelda::lines::Buffer edge;          // SP1: the extended border rows
 };
 
 // Samples of one axis after extension by L at each end (PER first makes an
@@ -48,7 +65,8 @@ int extended_length(int len, int L, int mode) noexcept;
 // of the full 2-D convolution (rows first, then columns) of x extended by L
 // samples on every side in `mode` (plus the repeated last row or column of an
 // odd PER size). Returns false, writing nothing, when x is too small for the
-// mode. cA may be x itself: x is consumed before any subband is written.
+// mode or out of memory. cA may be x itself: x is consumed before any
+// subband is written.
 bool forward(const double *x, int m, int n, Filters row, Filters col, int L, int mode, double *cA, double *cH,
              double *cV, double *cD, int oR, int oC, long firstR, long firstC, Workspace &ws);
 
@@ -61,7 +79,8 @@ bool forward_neo(const double *x, int m, int n, Filters row, Filters col, int L,
 // `per` each line is inverted periodically (exact inverse of a PER forward
 // level, oR <= 2r, oC <= 2c); otherwise with idwt_neo (oR <= 2r + L,
 // oC <= 2c + L). `out` may be any of the inputs: they are consumed by the
-// column pass. Returns false, writing nothing, for sizes out of range.
+// column pass. Returns false, writing nothing, for sizes out of range or
+// when out of memory.
 bool inverse(const double *cA, const double *cH, const double *cV, const double *cD, int r, int c, Filters row,
              Filters col, int L, double *out, int oR, int oC, bool per, Workspace &ws);
 

@@ -19,7 +19,6 @@
 #include "dwt2d.hpp"
 #include "extension.hpp"
 #include "kelda.h"
-#include "kernels.hpp"
 
 namespace {
 
@@ -59,7 +58,8 @@ bool decompose(const double *x, Filters row, Filters col, int L, const int *S, d
     work = std::max(work, area(S, k + 1));
   }
   const Offsets o(N, S);
-  auto W = kelda::kernel::scratch(N > 1 ? static_cast<std::size_t>(work) : 0);
+  kelda::lines::Buffer W;
+  if (N > 1 && !W.ensure(static_cast<std::size_t>(work))) return false;
   Workspace ws;
   // Level 1 first; the last level writes its approximation into C itself.
   for (int k = N - 1; k >= 0; --k) {
@@ -219,8 +219,9 @@ void wrcoef2(const double *C, int, const double *lowR, const double *highR, int 
   wave_mem_cal(S, N, &T);
   long first = 0, count = 0;
   selection(S, N, level, type, &first, &count);
-  auto kept = kelda::kernel::scratch(static_cast<std::size_t>(T));  // zeroed
-  std::copy_n(C + first, std::min<long>(count, T - first), kept.begin() + first);
+  kelda::lines::Buffer kept;
+  if (!kept.zeros(static_cast<std::size_t>(T))) return;
+  std::copy_n(C + first, std::min<long>(count, T - first), kept.data() + first);
   reconstruct(kept.data(), {lowR, highR}, {lowR, highR}, L, out, S, N, mode == PER);
 }
 
@@ -258,7 +259,8 @@ void upcoef2(const double *x, int rows, int cols, const double *lowR, const doub
   }
   const long full = static_cast<long>(fullRows) * fullCols;
   if (R * Cc > full) return;
-  auto W = kelda::kernel::scratch(static_cast<std::size_t>(full));
+  kelda::lines::Buffer W;
+  if (!W.zeros(static_cast<std::size_t>(full))) return;
   const int slot = type == nullptr               ? -1
                    : std::strcmp(type, "a") == 0 ? 0
                    : std::strcmp(type, "h") == 0 ? 1
@@ -268,7 +270,8 @@ void upcoef2(const double *x, int rows, int cols, const double *lowR, const doub
   if (slot >= 0) {
     const Filters f{lowR, highR};
     Workspace ws;
-    auto zero = kelda::kernel::scratch(static_cast<std::size_t>(largestIn));
+    kelda::lines::Buffer zero;
+    if (!zero.zeros(static_cast<std::size_t>(largestIn))) return;
     const double *in[4] = {zero.data(), zero.data(), zero.data(), zero.data()};
     in[slot] = x;
     long r = rows, c = cols;

@@ -20,8 +20,8 @@
 
 namespace {
 
-using kelda::lines::ensure;
-using kelda::lines::kBlock;
+using kelda::lines::Buffer;
+constexpr int kBlock = 8;  // volume lines are short: wider blocks read longer runs
 
 struct Pair {
   const double *low, *high;
@@ -42,13 +42,11 @@ bool inverse_fits(int n, int m, int F, bool per) {
 
 // Line scratch shared by every pass of one call.
 struct Lines {
-  std::vector<double> a, d, outLo, outHi, ext;
-  void reserve(int len, int out, int extLen) {
-    ensure(a, static_cast<std::size_t>(kBlock) * len);
-    ensure(d, static_cast<std::size_t>(kBlock) * len);
-    ensure(outLo, static_cast<std::size_t>(kBlock) * out);
-    ensure(outHi, static_cast<std::size_t>(kBlock) * out);
-    ensure(ext, static_cast<std::size_t>(extLen));
+  Buffer a, d, outLo, outHi, ext;
+  bool reserve(int len, int out, int extLen) {
+    return a.ensure(static_cast<std::size_t>(kBlock) * len) && d.ensure(static_cast<std::size_t>(kBlock) * len) &&
+           outLo.ensure(static_cast<std::size_t>(kBlock) * out) && outHi.ensure(static_cast<std::size_t>(kBlock) * out) &&
+           ext.ensure(static_cast<std::size_t>(extLen));
   }
 };
 
@@ -56,7 +54,6 @@ struct Lines {
 // sample k at src[p + step*k]; results go to lo/hi at p + outStep*k.
 void forward_strided(const double *src, long count, int len, long step, Pair f, int n, int mode, double *lo,
                      double *hi, long outStep, Lines &w) {
-  w.reserve(len, n, kelda::dwt1d::neo_extended_length(len, f.L, mode));
   for (long p0 = 0; p0 < count; p0 += kBlock) {
     const int nb = static_cast<int>(std::min<long>(kBlock, count - p0));
     kelda::lines::gather(src + p0, 1, step, nb, len, w.a.data());
@@ -80,7 +77,6 @@ void inverse_line(const double *a, const double *d, int n, Pair f, double *out, 
 // a[p + step*k], d[p + step*k]; output line p at out[p + outStep*k].
 void inverse_strided(const double *a, const double *d, long count, int n, long step, Pair f, int m, double *out,
                      long outStep, bool per, Lines &w) {
-  w.reserve(n, m, kelda::dwt1d::per_scratch_length(n, f.L));
   for (long p0 = 0; p0 < count; p0 += kBlock) {
     const int nb = static_cast<int>(std::min<long>(kBlock, count - p0));
     kelda::lines::gather(a + p0, 1, step, nb, n, w.a.data());
@@ -99,18 +95,20 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   if (d3 < 1 || !forward_fits(d2, o2, f2.L, mode) || !forward_fits(d1, o1, f1.L, mode) ||
       !forward_fits(d3, o3, f3.L, mode))
     return;
+  const long p1 = static_cast<long>(d1) * o2, q = static_cast<long>(o1) * o2 * d3;
+  const int edge = kelda::dwt1d::neo_edge_length(std::max({f1.L, f2.L, f3.L}));
   Lines w;
-  const long s1 = static_cast<long>(d1) * d2, p1 = static_cast<long>(d1) * o2;
-  // Dimension 2: every slice's rows, into d1 x o2 x d3 volumes.
-  auto lo = kelda::kernel::scratch(static_cast<std::size_t>(p1) * d3);
-  auto hi = kelda::kernel::scratch(static_cast<std::size_t>(p1) * d3);
+  Buffer lo, hi, Q;
+  if (!w.reserve(std::max(d2, d3), std::max(o2, o3), edge) || !lo.ensure(static_cast<std::size_t>(p1) * d3) ||
+      !hi.ensure(static_cast<std::size_t>(p1) * d3) || !Q.ensure(4 * static_cast<std::size_t>(q)))
+    return;
+  // Dimension 2: the rows of every slice, into d1 x o2 x d3 volumes.
+  const long s1 = static_cast<long>(d1) * d2;
   for (long k = 0; k < d3; ++k)
     forward_strided(in + k * s1, d1, d2, d1, f2, o2, mode, lo.data() + k * p1, hi.data() + k * p1, d1, w);
-  // Dimension 1: contiguous lines, into four o1 x o2 x d3 volumes (subbands
-  // 0, 2, 4, 6 before the last pass).
-  const long q = static_cast<long>(o1) * o2 * d3, lines1 = static_cast<long>(o2) * d3;
-  auto Q = kelda::kernel::scratch(4 * static_cast<std::size_t>(q));
-  w.reserve(d1, o1, kelda::dwt1d::neo_extended_length(d1, f1.L, mode));
+  // Dimension 1: contiguous lines, into four o1 x o2 x d3 volumes (those of
+  // subbands 0, 2, 4, 6 before the last pass).
+  const long lines1 = static_cast<long>(o2) * d3;
   for (int h2 = 0; h2 < 2; ++h2) {
     const double *src = (h2 == 0 ? lo : hi).data();
     double *qLo = Q.data() + (2 * h2) * q, *qHi = Q.data() + (2 * h2 + 1) * q;
@@ -118,8 +116,8 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
       kelda::dwt1d::dwt_neo_line(src + p * d1, d1, f1.low, f1.high, f1.L, qLo + p * o1, qHi + p * o1, o1, mode,
                                  w.ext.data());
   }
-  lo = {};
-  hi = {};
+  lo.release();
+  hi.release();
   // Dimension 3: lines of stride o1*o2 straight into the output subbands.
   const long plane = static_cast<long>(o1) * o2, V = plane * o3;
   for (int g = 0; g < 4; ++g)
@@ -131,25 +129,28 @@ void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int
               Pair f2, bool per) {
   if (!inverse_fits(d3, o3, f3.L, per) || !inverse_fits(d1, o1, f1.L, per) || !inverse_fits(d2, o2, f2.L, per))
     return;
-  Lines w;
   const long plane = static_cast<long>(d1) * d2, V = plane * d3;
+  const long r = plane * o3, s = static_cast<long>(o1) * d2 * o3;
+  const int scratch = std::max({kelda::dwt1d::per_scratch_length(d1, f1.L), kelda::dwt1d::per_scratch_length(d2, f2.L),
+                                kelda::dwt1d::per_scratch_length(d3, f3.L)});
+  Lines w;
+  Buffer R, S;
+  if (!w.reserve(std::max(d2, d3), std::max(o2, o3), scratch) || !R.ensure(4 * static_cast<std::size_t>(r)) ||
+      !S.ensure(2 * static_cast<std::size_t>(s)))
+    return;
   // Dimension 3: subband pairs (0, 1), (2, 3), (4, 5), (6, 7) into four
   // d1 x d2 x o3 volumes.
-  const long r = plane * o3;
-  auto R = kelda::kernel::scratch(4 * static_cast<std::size_t>(r));
   for (int g = 0; g < 4; ++g)
     inverse_strided(in + (2 * g) * V, in + (2 * g + 1) * V, plane, d3, plane, f3, o3, R.data() + g * r, plane, per,
                     w);
   // Dimension 1: contiguous lines, (0, 1) and (2, 3) into two o1 x d2 x o3.
-  const long s = static_cast<long>(o1) * d2 * o3, lines1 = static_cast<long>(d2) * o3;
-  auto S = kelda::kernel::scratch(2 * static_cast<std::size_t>(s));
-  w.reserve(d1, o1, kelda::dwt1d::per_scratch_length(d1, f1.L));
+  const long lines1 = static_cast<long>(d2) * o3;
   for (int g = 0; g < 2; ++g) {
     const double *a = R.data() + (2 * g) * r, *d = R.data() + (2 * g + 1) * r;
     for (long p = 0; p < lines1; ++p)
       inverse_line(a + p * d1, d + p * d1, d1, f1, S.data() + g * s + p * o1, o1, per, w.ext.data());
   }
-  R = {};
+  R.release();
   // Dimension 2: the rows of every slice into the output.
   const long sIn = static_cast<long>(o1) * d2, sOut = static_cast<long>(o1) * o2;
   for (long k = 0; k < o3; ++k)
@@ -186,7 +187,8 @@ void dwt3d_tran(const double *in, int c1, int c2, int K, double *out) noexcept {
 void dwt3d_line_forward(const double *in, int a, int b, int c, double *approx, double *detail, int, int e, int,
                         const double *low, const double *high, int L, int mode) noexcept {
   if (b < 1 || L < 1) return;
-  auto ext = kelda::kernel::scratch(static_cast<std::size_t>(kelda::dwt1d::neo_extended_length(b, L, mode)));
+  Buffer ext;
+  if (!ext.ensure(static_cast<std::size_t>(kelda::dwt1d::neo_edge_length(L)))) return;
   const long lines = static_cast<long>(a) * c;
   for (long i = 0; i < lines; ++i)
     kelda::dwt1d::dwt_neo_line(in + i * b, b, low, high, L, approx + i * e, detail + i * e, e, mode, ext.data());

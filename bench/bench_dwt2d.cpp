@@ -1,0 +1,182 @@
+// Multi-level 2-D decomposition and reconstruction of a 2048 x 2048 matrix
+// over five levels (db4, sym8), and one 3-D level of a 128^3 volume (db2),
+// in SYMH. Each benchmark also reports the peak of the memory the library
+// allocated during one call, over the size of the input: the operator new
+// and delete of this executable count every allocation made by the library's
+// scratch vectors.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kelda.h"
+
+namespace {
+
+std::atomic<long> live{0}, peak{0};
+
+void *counted_alloc(std::size_t n) {
+  auto *p = static_cast<std::size_t *>(std::malloc(n + 16));
+  if (p == nullptr) throw std::bad_alloc();
+  *p = n;
+  const long now = live += static_cast<long>(n);
+  long old = peak.load();
+  while (now > old && !peak.compare_exchange_weak(old, now)) {
+  }
+  return reinterpret_cast<char *>(p) + 16;
+}
+
+void counted_free(void *q) {
+  if (q == nullptr) return;
+  auto *p = reinterpret_cast<std::size_t *>(static_cast<char *>(q) - 16);
+  live -= static_cast<long>(*p);
+  std::free(p);
+}
+
+}  // namespace
+
+void *operator new(std::size_t n) { return counted_alloc(n); }
+void *operator new[](std::size_t n) { return counted_alloc(n); }
+void operator delete(void *p) noexcept { counted_free(p); }
+void operator delete[](void *p) noexcept { counted_free(p); }
+void operator delete(void *p, std::size_t) noexcept { counted_free(p); }
+void operator delete[](void *p, std::size_t) noexcept { counted_free(p); }
+
+namespace {
+
+std::vector<double> random_vec(std::size_t n, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> v(n);
+  for (auto &x : v) x = u(rng);
+  return v;
+}
+
+struct Bank {
+  std::vector<double> lowD, highD, lowR, highR;
+  int L;
+};
+
+Bank bank(const char *name) {
+  int row = -1;
+  wavelet_fun_parser(name, &row);
+  filter_bank a{0, nullptr, nullptr}, s{0, nullptr, nullptr};
+  wi[row].analysis(wi[row].member, &a);
+  wi[row].synthesis(wi[row].member, &s);
+  return {{a.low, a.low + a.length}, {a.high, a.high + a.length}, {s.low, s.low + s.length},
+          {s.high, s.high + s.length}, a.length};
+}
+
+const char *kWavelets[] = {"db4", "sym8"};
+constexpr int kSide = 2048, kLevels = 5;
+
+// Peak bytes the library held during fn(), over the input's bytes.
+template <class Fn>
+double peak_ratio(Fn fn, std::size_t inputDoubles) {
+  const long base = live.load();
+  peak = base;
+  fn();
+  return static_cast<double>(peak.load() - base) / (8.0 * static_cast<double>(inputDoubles));
+}
+
+struct Decomposition {
+  std::vector<int> S;
+  std::vector<double> C;
+};
+
+Decomposition decompose(const std::vector<double> &x, const Bank &b) {
+  Decomposition d{std::vector<int>(2 * (kLevels + 2)), {}};
+  matrix_wavedec_len_cal(kSide, kSide, kLevels, b.L, d.S.data());
+  int T = 0;
+  wave_mem_cal(d.S.data(), kLevels, &T);
+  d.C.assign(T, 0.0);
+  wavedec2(x.data(), kSide, kSide, b.lowD.data(), b.highD.data(), b.L, d.S.data(), d.C.data(), T, kLevels, SYMH);
+  return d;
+}
+
+void BM_wavedec2(benchmark::State &state) {
+  const Bank b = bank(kWavelets[state.range(0)]);
+  const auto x = random_vec(static_cast<std::size_t>(kSide) * kSide, 1);
+  Decomposition d = decompose(x, b);
+  const int T = static_cast<int>(d.C.size());
+  for (auto _ : state) {
+    wavedec2(x.data(), kSide, kSide, b.lowD.data(), b.highD.data(), b.L, d.S.data(), d.C.data(), T, kLevels, SYMH);
+    benchmark::DoNotOptimize(d.C.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["peak_scratch_over_input"] = peak_ratio(
+      [&] { wavedec2(x.data(), kSide, kSide, b.lowD.data(), b.highD.data(), b.L, d.S.data(), d.C.data(), T, kLevels, SYMH); },
+      x.size());
+  state.SetLabel(kWavelets[state.range(0)]);
+  state.SetItemsProcessed(state.iterations() * x.size());
+}
+
+void BM_waverec2(benchmark::State &state) {
+  const Bank b = bank(kWavelets[state.range(0)]);
+  const auto x = random_vec(static_cast<std::size_t>(kSide) * kSide, 1);
+  const Decomposition d = decompose(x, b);
+  const int T = static_cast<int>(d.C.size());
+  std::vector<double> out(x.size());
+  auto call = [&] {
+    waverec2(d.C.data(), T, b.lowR.data(), b.highR.data(), b.L, out.data(), kSide, kSide, d.S.data(), kLevels, SYMH);
+  };
+  for (auto _ : state) {
+    call();
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["peak_scratch_over_input"] = peak_ratio(call, x.size());
+  state.SetLabel(kWavelets[state.range(0)]);
+  state.SetItemsProcessed(state.iterations() * x.size());
+}
+
+constexpr int kCube = 128;
+
+void BM_dwt3(benchmark::State &state) {
+  const Bank b = bank("db2");
+  const auto x = random_vec(static_cast<std::size_t>(kCube) * kCube * kCube, 2);
+  const int o = (kCube + b.L - 1) / 2;
+  std::vector<double> out(8 * static_cast<std::size_t>(o) * o * o);
+  auto call = [&] {
+    dwt3(x.data(), kCube, kCube, kCube, out.data(), 0, 0, 0, o, o, o, b.lowD.data(), b.highD.data(), b.lowD.data(),
+         b.highD.data(), b.lowD.data(), b.highD.data(), b.L, b.L, b.L, SYMH);
+  };
+  for (auto _ : state) {
+    call();
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["peak_scratch_over_input"] = peak_ratio(call, x.size());
+  state.SetItemsProcessed(state.iterations() * x.size());
+}
+
+void BM_idwt3(benchmark::State &state) {
+  const Bank b = bank("db2");
+  const int o = (kCube + b.L - 1) / 2;
+  const auto in = random_vec(8 * static_cast<std::size_t>(o) * o * o, 3);
+  std::vector<double> out(static_cast<std::size_t>(kCube) * kCube * kCube);
+  auto call = [&] {
+    idwt3(in.data(), o, o, o, out.data(), kCube, kCube, kCube, b.lowR.data(), b.highR.data(), b.lowR.data(),
+          b.highR.data(), b.lowR.data(), b.highR.data(), b.L, b.L, b.L);
+  };
+  for (auto _ : state) {
+    call();
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  // The reconstructed volume is the matrix the scratch is compared with.
+  state.counters["peak_scratch_over_input"] = peak_ratio(call, out.size());
+  state.SetItemsProcessed(state.iterations() * out.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_wavedec2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_waverec2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_dwt3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_idwt3)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
