@@ -6,25 +6,30 @@
 // Scratch is sized once per call for the largest level; approximations move
 // between two ping-pong buffers instead of being copied, the first level of a
 // reconstruction reads the packed vector in place and the last level writes
-// straight into the caller's output whenever the lengths allow it.
+// straight into the caller's output whenever the lengths allow it. Scratch is
+// left uninitialised (everything in it is written before it is read), and a
+// failed allocation returns with the outputs unwritten.
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "dwt1d.hpp"
 #include "kelda.h"
-#include "kernels.hpp"
 
 namespace {
 
 using kelda::dwt1d::dwt_neo_line;
 using kelda::dwt1d::idwt_neo_line;
 using kelda::dwt1d::idwt_per_line;
-using kelda::dwt1d::neo_extended_length;
+using kelda::dwt1d::neo_edge_length;
 using kelda::dwt1d::per_scratch_length;
-using kelda::kernel::scratch;
+
+using Buffer = std::unique_ptr<double[]>;
+
+Buffer take(long n) { return Buffer(new (std::nothrow) double[static_cast<std::size_t>(std::max(n, 1L))]); }
 
 bool is_type(const char *type, const char *want) { return type != nullptr && std::strcmp(type, want) == 0; }
 
@@ -35,11 +40,13 @@ class Synthesis {
  public:
   Synthesis(const double *lowR, const double *highR, int F, int mode, int maxN)
       : lowR_(lowR), highR_(highR), F_(F), per_(mode == PER) {
-    if (per_) wrap_ = scratch(static_cast<std::size_t>(per_scratch_length(std::max(maxN, 1), F)));
+    if (per_) wrap_ = take(per_scratch_length(std::max(maxN, 1), F));
   }
 
+  bool ready() const { return !per_ || wrap_ != nullptr; }
+
   bool level(const double *cA, const double *cD, int n, double *out, int m) {
-    return per_ ? idwt_per_line(cA, cD, n, lowR_, highR_, F_, out, m, wrap_.data())
+    return per_ ? idwt_per_line(cA, cD, n, lowR_, highR_, F_, out, m, wrap_.get())
                 : idwt_neo_line(cA, cD, n, lowR_, highR_, F_, out, m);
   }
 
@@ -47,7 +54,7 @@ class Synthesis {
   const double *lowR_, *highR_;
   int F_;
   bool per_;
-  std::vector<double> wrap_;
+  Buffer wrap_;
 };
 
 // The approximation at level N - steps of a level-N decomposition, written to
@@ -64,16 +71,19 @@ void reconstruct(const double *coefs, const int *lengths, int steps, const doubl
     return;
   }
   // Level i (0-based) turns n = lengths[i + 1] values of each kind into
-  // m = lengths[i + 2]; every level but the last lands in a ping-pong buffer.
-  int maxN = 0, maxM = 0;
+  // m = lengths[i + 2]; every level but the last lands in ping-pong buffer i % 2.
+  int maxN = 0;
+  long maxM[2] = {0, 0};
   for (int i = 0; i < steps; ++i) {
     maxN = std::max(maxN, lengths[i + 1]);
-    if (i + 1 < steps) maxM = std::max(maxM, lengths[i + 2]);
+    if (i + 1 < steps) maxM[i % 2] = std::max<long>(maxM[i % 2], lengths[i + 2]);
   }
   const int last = lengths[steps + 1];
   const bool direct = last == outLen;
-  auto buf = scratch(2 * static_cast<std::size_t>(maxM) + (direct ? 0 : static_cast<std::size_t>(std::max(last, 0))));
+  Buffer buf = take(maxM[0] + maxM[1] + (direct ? 0 : std::max(last, 0)));
   Synthesis syn(lowR, highR, F, mode, maxN);
+  if (!buf || !syn.ready()) return;
+  double *ping[2] = {buf.get(), buf.get() + maxM[0]};
 
   const double *a = coefs;  // the level-N approximation is read in place
   long p = lengths[0];      // start of the next detail
@@ -82,9 +92,9 @@ void reconstruct(const double *coefs, const int *lengths, int steps, const doubl
   for (int i = 0; i < steps; ++i) {
     const int m = lengths[i + 2];
     if (i + 1 < steps)
-      dst = buf.data() + static_cast<std::size_t>(i % 2) * maxM;
+      dst = ping[i % 2];
     else
-      dst = direct ? out : buf.data() + 2 * static_cast<std::size_t>(maxM);
+      dst = direct ? out : ping[1] + maxM[1];
     if (!syn.level(a, coefs + p, n, dst, m)) return;
     a = dst;
     p += lengths[i + 1];
@@ -159,16 +169,15 @@ void wavedec(const double *x, int L, double *coefs, int coefsLen, const double *
              const int *lengths, int /*lengthsLen*/, int level, int mode) noexcept {
   const int N = level;
   if (N < 1 || L < 1 || F < 1 || coefsLen < sum_lengths(lengths, N + 1)) return;
-  // Level i reads the approximation of level i (length L, then lengths[N - i + 1])
-  // and writes lengths[N - i] coefficients of each kind.
-  int maxExt = 0, maxA = 0;
-  for (int i = 0; i < N; ++i) {
-    const int in = i == 0 ? L : lengths[N - i + 1];
-    maxExt = std::max(maxExt, neo_extended_length(in, F, mode));
-    if (i + 1 < N) maxA = std::max(maxA, lengths[N - i]);
-  }
-  auto buf = scratch(static_cast<std::size_t>(maxExt) + 2 * static_cast<std::size_t>(maxA));
-  double *ext = buf.data(), *ping = ext + maxExt;
+  // Level i reads the approximation of level i (x, then ping-pong buffer
+  // (i - 1) % 2) and writes lengths[N - i] coefficients of each kind; the
+  // forward level keeps only the extended edges in `ext`.
+  long maxA[2] = {0, 0};
+  for (int i = 0; i + 1 < N; ++i) maxA[i % 2] = std::max<long>(maxA[i % 2], lengths[N - i]);
+  const long E = neo_edge_length(F);
+  Buffer buf = take(E + maxA[0] + maxA[1]);
+  if (!buf) return;
+  double *ext = buf.get(), *ping[2] = {ext + E, ext + E + maxA[0]};
 
   const double *in = x;
   int inLen = L;
@@ -176,7 +185,7 @@ void wavedec(const double *x, int L, double *coefs, int coefsLen, const double *
   for (int i = 0; i < N; ++i) {
     const int n = lengths[N - i];
     // The deepest approximation goes straight to the start of the vector.
-    double *a = i + 1 < N ? ping + static_cast<std::size_t>(i % 2) * maxA : coefs;
+    double *a = i + 1 < N ? ping[i % 2] : coefs;
     if (!dwt_neo_line(in, inLen, lowD, highD, F, a, coefs + p, n, mode, ext)) return;
     in = a;
     inLen = n;
@@ -199,9 +208,9 @@ void upwlev(const double *coefs, int coefsLen, const int *lengths, int lengthsLe
   // One level up from the level-N approximation and detail, before anything
   // is moved, so that newCoefs may even share storage with coefs.
   const int m = lengths[2];
-  auto up = scratch(static_cast<std::size_t>(std::max(m, 0)));
+  Buffer up = take(m);
   Synthesis syn(lowR, highR, F, getdwtMode(), lengths[1]);
-  if (!syn.level(coefs, coefs + lengths[0], lengths[1], up.data(), m)) return;
+  if (!up || !syn.ready() || !syn.level(coefs, coefs + lengths[0], lengths[1], up.get(), m)) return;
 
   for (int i = lengthsLen - 1; i >= 2; --i) newLengths[i - 1] = lengths[i];
   newLengths[0] = newLengths[1];
@@ -210,7 +219,7 @@ void upwlev(const double *coefs, int coefsLen, const int *lengths, int lengthsLe
   const long shift = static_cast<long>(newCoefsLen) - coefsLen;
   if (coefsLen > from)
     std::memmove(newCoefs + from + shift, coefs + from, static_cast<std::size_t>(coefsLen - from) * sizeof(double));
-  std::copy_n(up.data(), m, newCoefs);
+  std::copy_n(up.get(), m, newCoefs);
 }
 
 void detcoef(const double *coefs, int coefsLen, const int *lengths, int /*lengthsLen*/, double *out, int outLen,
@@ -233,17 +242,18 @@ void wrcoef(const double *coefs, int coefsLen, const double *lowR, const double 
   const int N = level;
   if (N < 1 || k < 0 || k > N || F < 1 || coefsLen < 0) return;
   const bool detail = is_type(type, "d");
-  auto S = scratch(static_cast<std::size_t>(coefsLen));  // zero
-  if (!detail) std::copy_n(coefs, coefsLen, S.data());
-  if (k != 0) {
-    const long s = detail_start(coefsLen, lengths, N, k);
-    if (s < 0) return;
-    if (detail)
-      std::copy_n(coefs + s, lengths[N - k + 1], S.data() + s);
-    else
-      std::fill(S.data() + s, S.data() + coefsLen, 0.0);  // details of levels k ... 1
+  const long s = k != 0 ? detail_start(coefsLen, lengths, N, k) : coefsLen;
+  if (s < 0) return;
+  Buffer S = take(coefsLen);
+  if (!S) return;
+  if (detail) {
+    std::fill_n(S.get(), coefsLen, 0.0);
+    if (k != 0) std::copy_n(coefs + s, lengths[N - k + 1], S.get() + s);
+  } else {
+    std::copy_n(coefs, s, S.get());
+    std::fill(S.get() + s, S.get() + coefsLen, 0.0);  // details of levels k ... 1
   }
-  reconstruct(S.data(), lengths, N, lowR, highR, F, mode, out, L);
+  reconstruct(S.get(), lengths, N, lowR, highR, F, mode, out, L);
 }
 
 void wenergy(const double *coefs, int coefsLen, const int *lengths, int /*lengthsLen*/, double *ea, int /*eaLen*/,
@@ -270,8 +280,9 @@ void upcoef(const double *c, int n, const double *lowR, const double *highR, int
     if (len > INT_MAX) return;
   }
   if (outLen > len) return;
-  auto buf = scratch(2 * static_cast<std::size_t>(len));
-  double *w = buf.data(), *v = w + len;
+  Buffer buf = take(2 * len);
+  if (!buf) return;
+  double *w = buf.get(), *v = w + len;
 
   int cur = 2 * n + F - 2;
   if (is_type(type, "a"))
