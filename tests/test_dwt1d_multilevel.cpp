@@ -394,6 +394,11 @@ TEST(Decomposition, OperationsAgreeWithEachOther) {
       EXPECT_EQ(newLengths, lower.lengths) << where;
       EXPECT_LT(rel_err(newCoefs, lower.coefs), 1e-13) << where;
       EXPECT_EQ(cA, Vec(d.coefs.begin(), d.coefs.begin() + len[0])) << where;
+      // The new decomposition may also overwrite the old one in place.
+      Vec inPlace = d.coefs;
+      upwlev(inPlace.data(), C, len.data(), N + 2, b.lowR.data(), b.highR.data(), F, inPlace.data(),
+             static_cast<int>(newCoefs.size()), newLengths.data(), N + 1, cA.data(), len[0]);
+      EXPECT_EQ(Vec(inPlace.begin(), inPlace.begin() + newCoefs.size()), newCoefs) << where;
 
       // wenergy: shares of the packed vector, adding up to 100.
       double ea = NAN;
