@@ -8,7 +8,10 @@
 // reconstruction reads the packed vector in place and the last level writes
 // straight into the caller's output whenever the lengths allow it. Scratch is
 // left uninitialised (everything in it is written before it is read), and a
-// failed allocation returns with the outputs unwritten.
+// failed allocation returns with the outputs unwritten. A level that the
+// single-level transform refuses (a signal too short for its mode, lengths
+// that do not fit) ends the call there: a decomposition keeps the levels
+// already written, a reconstruction writes nothing.
 #include <algorithm>
 #include <climits>
 #include <cmath>
