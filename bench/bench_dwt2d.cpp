@@ -1,9 +1,9 @@
 // Multi-level 2-D decomposition and reconstruction of a 2048 x 2048 matrix
 // over five levels (db4, sym8), and one 3-D level of a 128^3 volume (db2),
 // in SYMH. Each benchmark also reports the peak of the memory the library
-// allocated during one call, over the size of the input: the operator new
-// and delete of this executable count every allocation made by the library's
-// scratch vectors.
+// allocated during one call, over the size of the input: this executable's
+// operator new and delete, and its mmap and munmap (which the library uses
+// for whole-matrix scratch), count every allocation the library makes.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -12,6 +12,10 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "kelda.h"
 
@@ -38,6 +42,23 @@ void counted_free(void *q) {
 }
 
 }  // namespace
+
+extern "C" void *mmap(void *addr, std::size_t len, int prot, int flags, int fd, off_t off) noexcept {
+  void *p = reinterpret_cast<void *>(syscall(SYS_mmap, addr, len, prot, flags, fd, off));
+  if (p != MAP_FAILED) {
+    const long now = live += static_cast<long>(len);
+    long old = peak.load();
+    while (now > old && !peak.compare_exchange_weak(old, now)) {
+    }
+  }
+  return p;
+}
+
+extern "C" int munmap(void *addr, std::size_t len) noexcept {
+  const int r = static_cast<int>(syscall(SYS_munmap, addr, len));
+  if (r == 0) live -= static_cast<long>(len);
+  return r;
+}
 
 void *operator new(std::size_t n) { return counted_alloc(n); }
 void *operator new[](std::size_t n) { return counted_alloc(n); }

@@ -95,34 +95,39 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   if (d3 < 1 || !forward_fits(d2, o2, f2.L, mode) || !forward_fits(d1, o1, f1.L, mode) ||
       !forward_fits(d3, o3, f3.L, mode))
     return;
-  const long p1 = static_cast<long>(d1) * o2, q = static_cast<long>(o1) * o2 * d3;
+  const long p1 = static_cast<long>(d1) * o2, plane = static_cast<long>(o1) * o2, q = plane * d3, V = plane * o3;
+  // The four volumes before the last pass (o1 x o2 x d3, those of subbands
+  // 0, 2, 4, 6) are kept in the output itself when they fit: volume g in the
+  // place of subbands 2g and 2g + 1, with the same layout. The last pass
+  // copies a block of lines out of it before it writes that block's results,
+  // which land on those same lines, so nothing unread is overwritten.
+  const bool inPlace = q <= 2 * V;
   const int edge = kelda::dwt1d::neo_edge_length(std::max({f1.L, f2.L, f3.L}));
   Lines w;
-  Buffer lo, hi, Q;
-  if (!w.reserve(std::max(d2, d3), std::max(o2, o3), edge) || !lo.ensure(static_cast<std::size_t>(p1) * d3) ||
-      !hi.ensure(static_cast<std::size_t>(p1) * d3) || !Q.ensure(4 * static_cast<std::size_t>(q)))
+  Buffer lo, hi, own;
+  if (!w.reserve(std::max(d2, d3), std::max(o2, o3), edge) || !lo.ensure(static_cast<std::size_t>(p1)) ||
+      !hi.ensure(static_cast<std::size_t>(p1)) || (!inPlace && !own.ensure(4 * static_cast<std::size_t>(q))))
     return;
-  // Dimension 2: the rows of every slice, into d1 x o2 x d3 volumes.
+  double *Q = inPlace ? out : own.data();
+  const long qStep = inPlace ? 2 * V : q;
+  // Dimensions 2 and 1, one slice at a time while it is in cache: the rows
+  // of slice k into two d1 x o2 slices, then their columns into slice k of
+  // the four volumes.
   const long s1 = static_cast<long>(d1) * d2;
-  for (long k = 0; k < d3; ++k)
-    forward_strided(in + k * s1, d1, d2, d1, f2, o2, mode, lo.data() + k * p1, hi.data() + k * p1, d1, w);
-  // Dimension 1: contiguous lines, into four o1 x o2 x d3 volumes (those of
-  // subbands 0, 2, 4, 6 before the last pass).
-  const long lines1 = static_cast<long>(o2) * d3;
-  for (int h2 = 0; h2 < 2; ++h2) {
-    const double *src = (h2 == 0 ? lo : hi).data();
-    double *qLo = Q.data() + (2 * h2) * q, *qHi = Q.data() + (2 * h2 + 1) * q;
-    for (long p = 0; p < lines1; ++p)
-      kelda::dwt1d::dwt_neo_line(src + p * d1, d1, f1.low, f1.high, f1.L, qLo + p * o1, qHi + p * o1, o1, mode,
-                                 w.ext.data());
+  for (long k = 0; k < d3; ++k) {
+    forward_strided(in + k * s1, d1, d2, d1, f2, o2, mode, lo.data(), hi.data(), d1, w);
+    for (int h2 = 0; h2 < 2; ++h2) {
+      const double *src = (h2 == 0 ? lo : hi).data();
+      double *qLo = Q + (2 * h2) * qStep + k * plane, *qHi = Q + (2 * h2 + 1) * qStep + k * plane;
+      for (long j = 0; j < o2; ++j)
+        kelda::dwt1d::dwt_neo_line(src + j * d1, d1, f1.low, f1.high, f1.L, qLo + j * o1, qHi + j * o1, o1, mode,
+                                   w.ext.data());
+    }
   }
-  lo.release();
-  hi.release();
   // Dimension 3: lines of stride o1*o2 straight into the output subbands.
-  const long plane = static_cast<long>(o1) * o2, V = plane * o3;
   for (int g = 0; g < 4; ++g)
-    forward_strided(Q.data() + g * q, plane, d3, plane, f3, o3, mode, out + (2 * g) * V, out + (2 * g + 1) * V,
-                    plane, w);
+    forward_strided(Q + g * qStep, plane, d3, plane, f3, o3, mode, out + (2 * g) * V, out + (2 * g + 1) * V, plane,
+                    w);
 }
 
 void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, Pair f3, Pair f1,
@@ -130,7 +135,7 @@ void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   if (!inverse_fits(d3, o3, f3.L, per) || !inverse_fits(d1, o1, f1.L, per) || !inverse_fits(d2, o2, f2.L, per))
     return;
   const long plane = static_cast<long>(d1) * d2, V = plane * d3;
-  const long r = plane * o3, s = static_cast<long>(o1) * d2 * o3;
+  const long r = plane * o3, s = static_cast<long>(o1) * d2;
   const int scratch = std::max({kelda::dwt1d::per_scratch_length(d1, f1.L), kelda::dwt1d::per_scratch_length(d2, f2.L),
                                 kelda::dwt1d::per_scratch_length(d3, f3.L)});
   Lines w;
@@ -143,18 +148,18 @@ void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   for (int g = 0; g < 4; ++g)
     inverse_strided(in + (2 * g) * V, in + (2 * g + 1) * V, plane, d3, plane, f3, o3, R.data() + g * r, plane, per,
                     w);
-  // Dimension 1: contiguous lines, (0, 1) and (2, 3) into two o1 x d2 x o3.
-  const long lines1 = static_cast<long>(d2) * o3;
-  for (int g = 0; g < 2; ++g) {
-    const double *a = R.data() + (2 * g) * r, *d = R.data() + (2 * g + 1) * r;
-    for (long p = 0; p < lines1; ++p)
-      inverse_line(a + p * d1, d + p * d1, d1, f1, S.data() + g * s + p * o1, o1, per, w.ext.data());
+  // Dimensions 1 and 2, one slice at a time: the columns of slice k of the
+  // pairs (0, 1) and (2, 3) into two o1 x d2 slices, then their rows into
+  // slice k of the output.
+  const long sOut = static_cast<long>(o1) * o2;
+  for (long k = 0; k < o3; ++k) {
+    for (int g = 0; g < 2; ++g) {
+      const double *a = R.data() + (2 * g) * r + k * plane, *d = R.data() + (2 * g + 1) * r + k * plane;
+      for (long j = 0; j < d2; ++j)
+        inverse_line(a + j * d1, d + j * d1, d1, f1, S.data() + g * s + j * o1, o1, per, w.ext.data());
+    }
+    inverse_strided(S.data(), S.data() + s, o1, d2, o1, f2, o2, out + k * sOut, o1, per, w);
   }
-  R.release();
-  // Dimension 2: the rows of every slice into the output.
-  const long sIn = static_cast<long>(o1) * d2, sOut = static_cast<long>(o1) * o2;
-  for (long k = 0; k < o3; ++k)
-    inverse_strided(S.data() + k * sIn, S.data() + s + k * sIn, o1, d2, o1, f2, o2, out + k * sOut, o1, per, w);
 }
 
 }  // namespace
