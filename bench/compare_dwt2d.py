@@ -1,68 +1,141 @@
 #!/usr/bin/env python3
-"""Multi-level 2-D and single-level 3-D throughput: kelda (the Google
-Benchmark binary bench_dwt2d) against PyWavelets on inputs of the same sizes,
-measured in the same run, mode 'symmetric' (our SYMH):
+"""Multi-level 2-D and single-level 3-D throughput: kelda against PyWavelets on
+the same inputs, mode SYMH ~ 'symmetric':
 
   wavedec2 / waverec2   2048 x 2048, level 5, db4 and sym8
   dwt3 / idwt3          128 x 128 x 128, db2 (pywt.dwtn / pywt.idwtn)
 
-Prints our throughput over theirs, and the peak scratch memory our call
-allocated over the size of the input matrix (counted by the benchmark).
+Our side is called through ctypes in the same process (a call costs a few
+microseconds, against milliseconds for a transform), with PyWavelets' own
+filters and output arrays allocated once, as a caller of the C interface does.
+The machine is shared and its load changes from second to second, so the two
+sides are timed alternately, batch against batch, in CPU time, seven rounds,
+and each keeps its fastest batch. As in compare_wavedec.py, glibc is told to
+keep freed memory for reuse (GLIBC_TUNABLES), so that neither side pays for
+faulting in fresh pages on every call and the transforms are what is compared.
 
-usage: bench/compare_dwt2d.py [build-dir]
+The Google Benchmark binary bench_dwt2d times the same calls with the
+registry's filters; its median and the peak scratch memory it counted during
+one call (over the size of the input matrix or volume) are printed beside.
+
+usage: bench/compare_dwt2d.py [build-dir]   (default: build)
 """
+import ctypes
 import json
 import os
 import subprocess
 import sys
+import time
 import timeit
 
-import numpy as np
-import pywt
+TUNABLES = "glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824"
+if os.environ.get("GLIBC_TUNABLES") != TUNABLES:  # applies at process start only
+    os.execve(sys.executable, [sys.executable] + sys.argv, dict(os.environ, GLIBC_TUNABLES=TUNABLES))
 
-build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build")
-WAVELETS = ["db4", "sym8"]
+import numpy as np  # noqa: E402
+import pywt  # noqa: E402
 
-out = subprocess.run([os.path.join(build, "bench", "bench_dwt2d"), "--benchmark_format=json",
-                      "--benchmark_min_time=0.2", "--benchmark_repetitions=5",
-                      "--benchmark_report_aggregates_only=true"],
-                     check=True, capture_output=True, text=True).stdout
-ours, memory = {}, {}
-for b in json.loads(out)["benchmarks"]:
-    if b.get("aggregate_name") != "median":
-        continue
-    name = b["run_name"].replace("BM_", "")
-    kind, _, arg = name.partition("/")
-    key = (kind, WAVELETS[int(arg)] if arg else "db2")
-    ours[key] = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
-    memory[key] = b["peak_scratch_over_input"]
+here = os.path.dirname(os.path.abspath(__file__))
+build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build")
+lib = ctypes.CDLL(os.path.join(build, "libkeldalib.so"))
+c_int, dbl = ctypes.c_int, ctypes.POINTER(ctypes.c_double)
+SYMH, ROUNDS, SIDE, LEVEL, CUBE = 1, 7, 2048, 5, 128
 
 
-def median_time(fn, min_time=0.2):
-    """Median time of one call over five timed batches, as for our side."""
+def p(a):
+    return a.ctypes.data_as(dbl)
+
+
+def batch_size(fn, min_time=0.2):
     number = 1
-    while timeit.timeit(fn, number=number) < min_time:
+    while timeit.timeit(fn, number=number, timer=time.process_time) < min_time:
         number *= 2
-    return sorted(timeit.repeat(fn, number=number, repeat=5))[2] / number
+    return number
 
 
+def race(a, b):
+    """Fastest batch of each of two calls, timed alternately."""
+    na, nb = batch_size(a), batch_size(b)
+    ta = tb = float("inf")
+    for _ in range(ROUNDS):
+        ta = min(ta, timeit.timeit(a, number=na, timer=time.process_time) / na)
+        tb = min(tb, timeit.timeit(b, number=nb, timer=time.process_time) / nb)
+    return ta, tb
+
+
+def filters(name):
+    return [np.ascontiguousarray(f, dtype=np.float64) for f in pywt.Wavelet(name).filter_bank]
+
+
+results = []  # (kind, wavelet, samples, ours, theirs)
 rng = np.random.default_rng(1)
-x = np.asfortranarray(rng.standard_normal((2048, 2048)))
-v = np.asfortranarray(rng.standard_normal((128, 128, 128)))
-theirs = {}
-for w in WAVELETS:
-    coeffs = pywt.wavedec2(x, w, mode="symmetric", level=5)
-    theirs[("wavedec2", w)] = median_time(lambda: pywt.wavedec2(x, w, mode="symmetric", level=5))
-    theirs[("waverec2", w)] = median_time(lambda: pywt.waverec2(coeffs, w, mode="symmetric"))
-bands = pywt.dwtn(v, "db2", mode="symmetric")
-theirs[("dwt3", "db2")] = median_time(lambda: pywt.dwtn(v, "db2", mode="symmetric"))
-theirs[("idwt3", "db2")] = median_time(lambda: pywt.idwtn(bands, "db2", mode="symmetric"))
+X = rng.standard_normal((SIDE, SIDE))
+xcol = np.ascontiguousarray(X.T)  # column-major storage of X
+lib.dwt_write(b"symh", ctypes.byref(c_int()))
+for name in ("db4", "sym8"):
+    lowD, highD, lowR, highR = filters(name)
+    F = len(lowD)
+    S = (c_int * (2 * (LEVEL + 2)))()
+    lib.matrix_wavedec_len_cal(SIDE, SIDE, LEVEL, F, S)
+    T = c_int()
+    lib.wave_mem_cal(S, LEVEL, ctypes.byref(T))
+    C, out = np.empty(T.value), np.empty(SIDE * SIDE)
 
-print(f"{'transform':<10}{'wavelet':<8}{'size':>14}{'kelda ms':>10}{'pywt ms':>10}"
-      f"{'kelda Ms/s':>12}{'pywt Ms/s':>11}{'ratio':>7}{'scratch/input':>15}")
-for (kind, w), t in sorted(ours.items(), key=lambda kv: (kv[0][0] in ("dwt3", "idwt3"), kv[0])):
-    n = v.size if kind.endswith("3") else x.size
+    def ours_dec():
+        lib.wavedec2(p(xcol), SIDE, SIDE, p(lowD), p(highD), F, S, p(C), T.value, LEVEL, SYMH)
+
+    def ours_rec():
+        lib.waverec2(p(C), T.value, p(lowR), p(highR), F, p(out), SIDE, SIDE, S, LEVEL, SYMH)
+
+    ours_dec()
+    ours_rec()
+    assert np.max(np.abs(out - xcol.ravel())) < 1e-9
+    coeffs = pywt.wavedec2(X, name, mode="symmetric", level=LEVEL)
+    t, q = race(ours_dec, lambda: pywt.wavedec2(X, name, mode="symmetric", level=LEVEL))
+    results.append(("wavedec2", name, X.size, t, q))
+    t, q = race(ours_rec, lambda: pywt.waverec2(coeffs, name, mode="symmetric"))
+    results.append(("waverec2", name, X.size, t, q))
+
+V = rng.standard_normal((CUBE, CUBE, CUBE))
+vcol = np.ascontiguousarray(V.flatten(order="F"))
+lowD, highD, lowR, highR = filters("db2")
+o = (CUBE + len(lowD) - 1) // 2
+bands, back = np.empty(8 * o ** 3), np.empty(CUBE ** 3)
+
+
+def ours_dwt3():
+    lib.dwt3(p(vcol), CUBE, CUBE, CUBE, p(bands), 0, 0, 0, o, o, o, p(lowD), p(highD), p(lowD), p(highD), p(lowD),
+             p(highD), 4, 4, 4, SYMH)
+
+
+def ours_idwt3():
+    lib.idwt3(p(bands), o, o, o, p(back), CUBE, CUBE, CUBE, p(lowR), p(highR), p(lowR), p(highR), p(lowR), p(highR),
+              4, 4, 4)
+
+
+ours_dwt3()
+ours_idwt3()
+assert np.max(np.abs(back - vcol)) < 1e-9
+pbands = pywt.dwtn(V, "db2", mode="symmetric")
+t, q = race(ours_dwt3, lambda: pywt.dwtn(V, "db2", mode="symmetric"))
+results.append(("dwt3", "db2", V.size, t, q))
+t, q = race(ours_idwt3, lambda: pywt.idwtn(pbands, "db2", mode="symmetric"))
+results.append(("idwt3", "db2", V.size, t, q))
+
+gb = subprocess.run([os.path.join(build, "bench", "bench_dwt2d"), "--benchmark_format=json",
+                     "--benchmark_min_time=0.2", "--benchmark_repetitions=5",
+                     "--benchmark_report_aggregates_only=true"],
+                    check=True, capture_output=True, text=True).stdout
+bench = {}
+for b in json.loads(gb)["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        kind, _, arg = b["run_name"].replace("BM_", "").partition("/")
+        bench[(kind, ("db4", "sym8")[int(arg)] if arg else "db2")] = (b["real_time"], b["peak_scratch_over_input"])
+
+print(f"{'transform':<10}{'wavelet':<8}{'size':>11}{'kelda ms':>10}{'pywt ms':>9}{'kelda Ms/s':>12}{'pywt Ms/s':>11}"
+      f"{'ratio':>7}{'bench ms':>10}{'scratch/input':>15}")
+for kind, name, n, t, q in results:
     size = "128^3" if kind.endswith("3") else "2048^2 L5"
-    p = theirs[(kind, w)]
-    print(f"{kind:<10}{w:<8}{size:>14}{t * 1e3:>10.1f}{p * 1e3:>10.1f}"
-          f"{n / t / 1e6:>12.1f}{n / p / 1e6:>11.1f}{p / t:>7.2f}{memory[(kind, w)]:>15.2f}")
+    ms, mem = bench[(kind, name)]
+    print(f"{kind:<10}{name:<8}{size:>11}{t * 1e3:>10.1f}{q * 1e3:>9.1f}{n / t / 1e6:>12.1f}{n / q / 1e6:>11.1f}"
+          f"{q / t:>7.2f}{ms:>10.1f}{mem:>15.2f}", flush=True)

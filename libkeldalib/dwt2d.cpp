@@ -20,6 +20,7 @@
 #include "dwt2d.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include <sys/mman.h>
@@ -51,39 +52,38 @@ void scatter(const double *src, int count, int len, double *dst, long lineStep, 
   }
 }
 
-// Large buffers are mapped directly and marked for transparent huge pages:
-// the first touch of a whole-matrix buffer then costs a few faults instead
-// of one per 4 KiB page, which dominated the run time of a large transform.
-constexpr std::size_t kMapBytes = std::size_t{4} << 20;
+// A whole-matrix buffer is marked for transparent huge pages: when the
+// allocator hands out fresh memory, its first touch then costs a fault per
+// 2 MiB instead of one per 4 KiB page, which otherwise dominates the run time
+// of a large transform. Memory the allocator reuses is already mapped.
+constexpr std::size_t kHugeBytes = std::size_t{4} << 20;
+
+void advise_huge(void *p, std::size_t bytes) noexcept {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t page = 4096;
+  const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p), first = (a + page - 1) & ~(page - 1);
+  const std::uintptr_t last = (a + bytes) & ~(page - 1);
+  if (last > first) madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
 
 bool Buffer::ensure(std::size_t n) noexcept {
   if (n <= n_ && p_ != nullptr) return true;
   release();
-  const std::size_t bytes = std::max<std::size_t>(n, 1) * sizeof(double);
-  if (bytes >= kMapBytes) {
-    void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return false;
-#ifdef MADV_HUGEPAGE
-    madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-    p_ = static_cast<double *>(p);
-    mapped_ = bytes;
-  } else {
-    p_ = new (std::nothrow) double[std::max<std::size_t>(n, 1)];
-    if (p_ == nullptr) return false;
-  }
+  p_ = new (std::nothrow) double[std::max<std::size_t>(n, 1)];
+  if (p_ == nullptr) return false;
+  if (n * sizeof(double) >= kHugeBytes) advise_huge(p_, n * sizeof(double));
   n_ = n;
   return true;
 }
 
 void Buffer::release() noexcept {
-  if (mapped_ != 0)
-    munmap(p_, mapped_);
-  else
-    delete[] p_;
+  delete[] p_;
   p_ = nullptr;
   n_ = 0;
-  mapped_ = 0;
 }
 
 bool Buffer::zeros(std::size_t n) noexcept {

@@ -36,7 +36,6 @@ class Buffer {
  private:
   double *p_ = nullptr;
   std::size_t n_ = 0;
-  std::size_t mapped_ = 0;  // bytes of a large buffer taken straight from the system
 };
 
 }  // namespace kelda::lines
