@@ -118,57 +118,107 @@ kelda::kernel::Pieces extended_line(const double *x, int len, int L, int mode, d
 // Length of the block that dwt2D_neo crops out of the full convolution.
 long cropped(int len, int L, int mode) { return mode == PER ? len + len % 2 : static_cast<long>(len) + L - 1; }
 
-// Forward row pass: lo/hi receive rowsOut x oC matrices (column-major) whose
-// row `top + i` holds the kept convolution outputs of row i of x.
-void forward_rows(const double *x, int m, int n, Filters f, int L, int mode, int oC, long firstC, int rowsOut,
-                  int top, Workspace &ws) {
-  double *lines = ws.lines.data(), *edge = ws.ext.data(), *oLo = ws.outLo.data(), *oHi = ws.outHi.data();
+// Subband columns computed together. The forward level works through the
+// subbands in vertical strips of this many columns: the row pass computes,
+// for every row, only the outputs of one strip, and the column pass turns
+// them into the strip's subband columns at once, so the row results of a
+// strip stay in cache instead of filling a whole matrix.
+constexpr int kStrip = 64;
+
+// Where the samples of the extended matrix come from, before the column
+// extension: column e is column e - L of x, or a column of `head` (the L
+// samples that the row extension puts before each row, m x L) or `tail` (the
+// samples after, m x tailLen), all column-major.
+struct RowExtended {
+  const double *x, *head, *tail;
+  long m;
+  int n, L;
+  const double *column(long e) const {
+    if (e < L) return head + m * e;
+    if (e < L + n) return x + m * (e - L);
+    return tail + m * (e - L - n);
+  }
+};
+
+// head and tail of every row: its two ends are copied into a line (the row
+// extension reads at most L + 1 samples at each end) and extended.
+void row_edges(const double *x, int m, int n, int L, int mode, double *head, double *tail, Workspace &ws) {
+  const int tailLen = extended_length(n, L, mode) - n - L, reach = std::min(n, L + 1);
+  double *lines = ws.lines.data(), *hb = ws.outLo.data(), *tb = ws.outHi.data();
   for (int i0 = 0; i0 < m; i0 += kBlock) {
     const int nb = std::min(kBlock, m - i0);
-    kelda::lines::gather(x + i0, 1, m, nb, n, lines);
-    for (int b = 0; b < nb; ++b)
-      conv_keep2(extended_line(lines + static_cast<long>(b) * n, n, L, mode, edge), f.low, f.high, L, firstC, 2,
-                 oLo + static_cast<long>(b) * oC, oHi + static_cast<long>(b) * oC, oC);
-    kelda::lines::scatter(oLo, nb, oC, ws.lo.data() + top + i0, 1, rowsOut);
-    kelda::lines::scatter(oHi, nb, oC, ws.hi.data() + top + i0, 1, rowsOut);
+    for (int b = 0; b < nb; ++b) {
+      double *line = lines + static_cast<long>(b) * n;
+      for (int c = 0; c < reach; ++c) line[c] = x[i0 + b + static_cast<long>(m) * c];
+      for (int c = n - reach; c < n; ++c) line[c] = x[i0 + b + static_cast<long>(m) * c];
+      kelda::extension::edges(line, n, L, mode, hb + static_cast<long>(b) * L, tb + static_cast<long>(b) * tailLen);
+    }
+    kelda::lines::scatter(hb, nb, L, head + i0, 1, m);
+    kelda::lines::scatter(tb, nb, tailLen, tail + i0, 1, m);
   }
 }
 
 // SP1 border rows of the extended matrix: the rows were extended first, and
 // each border row extrapolates the two extended rows nearest its edge,
 // sample by sample, as the column extension of the extended matrix does.
-void forward_sp1_border(const double *x, int m, int n, Filters f, int L, int oC, long firstC, int rowsOut,
-                        Workspace &ws) {
-  const int N = extended_length(n, L, SP1);
-  double *e = ws.edge.data();  // rows 0, 1, m-2, m-1 extended, then one border row
-  const int src[4] = {0, 1, m - 2, m - 1};
-  for (int k = 0; k < 4; ++k) {
-    kelda::lines::gather(x + src[k], 1, m, 1, n, ws.lines.data());
-    wextend_1D_center(ws.lines.data(), n, e + static_cast<long>(k) * N, N, SP1);
-  }
+// Rows 0 .. L-1 of `border` (N samples each) lie above row 0, rows L .. 2L-1
+// below row m-1.
+void sp1_border(const RowExtended &src, int N, double *border, double *lines) {
+  const int m = static_cast<int>(src.m), L = src.L;
+  const int from[4] = {0, 1, m - 2, m - 1};
+  for (int k = 0; k < 4; ++k)
+    for (long e = 0; e < N; ++e) lines[k * static_cast<long>(N) + e] = src.column(e)[from[k]];
   const long w = N;
-  const double *y0 = e, *y1 = e + w, *z1 = e + 2 * w, *z0 = e + 3 * w;
-  double *row = e + 4 * w;
-  auto emit = [&](int r) {
-    conv_keep2(row, N, f.low, f.high, L, firstC, 2, ws.outLo.data(), ws.outHi.data(), oC);
-    kelda::lines::scatter(ws.outLo.data(), 1, oC, ws.lo.data() + r, 1, rowsOut);
-    kelda::lines::scatter(ws.outHi.data(), 1, oC, ws.hi.data() + r, 1, rowsOut);
-  };
-  for (int k = 1; k <= L; ++k) {  // above row 0, k rows from the edge
+  const double *y0 = lines, *y1 = lines + w, *z1 = lines + 2 * w, *z0 = lines + 3 * w;
+  for (int k = 1; k <= L; ++k) {  // k rows above row 0
+    double *row = border + static_cast<long>(L - k) * N;
     for (int c = 0; c < N; ++c) row[c] = y0[c] - static_cast<double>(k) * (y1[c] - y0[c]);
-    emit(L - k);
   }
-  for (int i = 0; i < L; ++i) {  // below row m-1
+  for (int i = 0; i < L; ++i) {  // i + 1 rows below row m-1
+    double *row = border + static_cast<long>(L + i) * N;
     for (int c = 0; c < N; ++c) row[c] = z0[c] - static_cast<double>(i + 1) * (z1[c] - z0[c]);
-    emit(L + m + i);
   }
 }
 
-// Forward column pass over one row-pass result (rowsOut x oC).
-void forward_cols(const double *R, int m, int rowsOut, Filters f, int L, int mode, int oR, int oC, long firstR,
-                  double *c0, double *c1, Workspace &ws) {
+// Row pass of one strip: subband columns j0 .. j0+S-1 of every row, into
+// lo/hi (rowsOut x S, column-major, row top + i for row i of x). The strip
+// reads the extended columns a .. a+W-1.
+void strip_rows(const RowExtended &src, Filters f, int N, long firstC, int j0, int S, int rowsOut, int top,
+                const double *border, Workspace &ws) {
+  const int m = static_cast<int>(src.m), L = src.L;
+  // Samples outside 0 .. N-1 are zeros, which the kernel supplies itself.
+  const long a = std::clamp<long>(firstC + 2 * static_cast<long>(j0) - (L - 1), 0, N - 1);
+  const long end = std::clamp<long>(firstC + 2 * static_cast<long>(j0 + S - 1) + 1, a + 1, N);
+  const int W = static_cast<int>(end - a);
+  const long first = firstC + 2 * static_cast<long>(j0) - a;
+  double *lines = ws.lines.data(), *oLo = ws.outLo.data(), *oHi = ws.outHi.data();
+  for (int i0 = 0; i0 < m; i0 += kBlock) {
+    const int nb = std::min(kBlock, m - i0);
+    for (int w = 0; w < W; ++w) {
+      const double *col = src.column(a + w) + i0;
+      __builtin_prefetch(col + kBlock);
+      for (int b = 0; b < nb; ++b) lines[static_cast<long>(b) * W + w] = col[b];
+    }
+    for (int b = 0; b < nb; ++b)
+      conv_keep2(lines + static_cast<long>(b) * W, W, f.low, f.high, L, first, 2, oLo + static_cast<long>(b) * S,
+                 oHi + static_cast<long>(b) * S, S);
+    kelda::lines::scatter(oLo, nb, S, ws.lo.data() + top + i0, 1, rowsOut);
+    kelda::lines::scatter(oHi, nb, S, ws.hi.data() + top + i0, 1, rowsOut);
+  }
+  if (border == nullptr) return;
+  for (int r = 0; r < 2 * L; ++r) {  // SP1: the border rows, above and below
+    conv_keep2(border + static_cast<long>(r) * N + a, W, f.low, f.high, L, first, 2, oLo, oHi, S);
+    const int at = r < L ? r : m + r;
+    kelda::lines::scatter(oLo, 1, S, ws.lo.data() + at, 1, rowsOut);
+    kelda::lines::scatter(oHi, 1, S, ws.hi.data() + at, 1, rowsOut);
+  }
+}
+
+// Column pass over one strip's row results (rowsOut x S).
+void strip_cols(const double *R, int m, int rowsOut, Filters f, int L, int mode, int oR, int S, long firstR,
+                double *c0, double *c1, Workspace &ws) {
   const int M = extended_length(m, L, mode);
-  for (int j = 0; j < oC; ++j) {
+  for (int j = 0; j < S; ++j) {
     const double *col = R + static_cast<long>(rowsOut) * j;
     double *a = c0 + static_cast<long>(oR) * j, *d = c1 + static_cast<long>(oR) * j;
     if (rowsOut == M)  // SP1: already extended
@@ -199,18 +249,29 @@ bool forward(const double *x, int m, int n, Filters row, Filters col, int L, int
   const int M = extended_length(m, L, mode), N = extended_length(n, L, mode);
   if (!kelda::extension::center_fits(n, N, mode) || !kelda::extension::center_fits(m, M, mode)) return false;
   const bool sp1 = mode == SP1;
-  const int rowsOut = sp1 ? M : m;
-  const std::size_t plane = static_cast<std::size_t>(rowsOut) * oC;
-  if (!ws.lo.ensure(plane) || !ws.hi.ensure(plane) || !ws.lines.ensure(static_cast<std::size_t>(kBlock) * n) ||
-      !ws.outLo.ensure(static_cast<std::size_t>(kBlock) * oC) ||
-      !ws.outHi.ensure(static_cast<std::size_t>(kBlock) * oC) || !ws.ext.ensure(2 * static_cast<std::size_t>(L) + 1) ||
-      (sp1 && !ws.edge.ensure(5 * static_cast<std::size_t>(N))))
+  const int rowsOut = sp1 ? M : m, tailLen = N - n - L;
+  const std::size_t strip = static_cast<std::size_t>(rowsOut) * kStrip, block = static_cast<std::size_t>(kBlock);
+  const std::size_t lineLen = std::max<std::size_t>(n, 2 * kStrip + L);
+  if (!ws.lo.ensure(strip) || !ws.hi.ensure(strip) || !ws.lines.ensure(std::max(block * lineLen, 4 * std::size_t(N))) ||
+      !ws.outLo.ensure(block * std::max(kStrip, L)) || !ws.outHi.ensure(block * std::max(kStrip, tailLen)) ||
+      !ws.ext.ensure(2 * static_cast<std::size_t>(L) + 1) ||
+      !ws.edge.ensure(static_cast<std::size_t>(m) * (L + tailLen) + (sp1 ? 2 * std::size_t(L) * N : 0)))
     return false;
 
-  forward_rows(x, m, n, row, L, mode, oC, firstC, rowsOut, sp1 ? L : 0, ws);
-  if (sp1) forward_sp1_border(x, m, n, row, L, oC, firstC, rowsOut, ws);
-  forward_cols(ws.lo.data(), m, rowsOut, col, L, mode, oR, oC, firstR, cA, cH, ws);
-  forward_cols(ws.hi.data(), m, rowsOut, col, L, mode, oR, oC, firstR, cV, cD, ws);
+  // The row extension of every row first, then strip by strip, left to
+  // right, the strip's rows and then its columns.
+  double *head = ws.edge.data(), *tail = head + static_cast<long>(m) * L;
+  double *border = sp1 ? tail + static_cast<long>(m) * tailLen : nullptr;
+  row_edges(x, m, n, L, mode, head, tail, ws);
+  const RowExtended src{x, head, tail, m, n, L};
+  if (sp1) sp1_border(src, N, border, ws.lines.data());
+  for (int j0 = 0; j0 < oC; j0 += kStrip) {
+    const int S = std::min(kStrip, oC - j0);
+    strip_rows(src, row, N, firstC, j0, S, rowsOut, sp1 ? L : 0, border, ws);
+    const long at = static_cast<long>(oR) * j0;
+    strip_cols(ws.lo.data(), m, rowsOut, col, L, mode, oR, S, firstR, cA + at, cH + at, ws);
+    strip_cols(ws.hi.data(), m, rowsOut, col, L, mode, oR, S, firstR, cV + at, cD + at, ws);
+  }
   return true;
 }
 

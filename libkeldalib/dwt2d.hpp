@@ -64,8 +64,7 @@ int extended_length(int len, int L, int mode) noexcept;
 // of the full 2-D convolution (rows first, then columns) of x extended by L
 // samples on every side in `mode` (plus the repeated last row or column of an
 // odd PER size). Returns false, writing nothing, when x is too small for the
-// mode or out of memory. cA may be x itself: x is consumed before any
-// subband is written.
+// mode or out of memory. The subbands must not overlap x.
 bool forward(const double *x, int m, int n, Filters row, Filters col, int L, int mode, double *cA, double *cH,
              double *cV, double *cD, int oR, int oC, long firstR, long firstC, Workspace &ws);
 

@@ -3,8 +3,8 @@
 //
 // Every level runs the single-level passes of dwt2d.cpp with one workspace
 // per call, sized by the first (largest) level. The decomposition keeps the
-// running approximation in one work matrix, which each level overwrites in
-// place; the reconstruction builds every level inside the output matrix.
+// running approximation in two work matrices, used in turn; the
+// reconstruction builds every level inside the output matrix.
 // Before anything is written, every level's sizes are checked, so a call
 // that cannot complete leaves its outputs untouched.
 //
@@ -58,13 +58,15 @@ bool decompose(const double *x, Filters row, Filters col, int L, const int *S, d
     work = std::max(work, area(S, k + 1));
   }
   const Offsets o(N, S);
-  kelda::lines::Buffer W;
-  if (N > 1 && !W.ensure(static_cast<std::size_t>(work))) return false;
+  // The running approximation alternates between two work matrices.
+  kelda::lines::Buffer W[2];
+  if (N > 1 && (!W[0].ensure(static_cast<std::size_t>(work)) || (N > 2 && !W[1].ensure(static_cast<std::size_t>(work)))))
+    return false;
   Workspace ws;
   // Level 1 first; the last level writes its approximation into C itself.
   for (int k = N - 1; k >= 0; --k) {
-    const double *in = k == N - 1 ? x : W.data();
-    double *cA = k == 0 ? C : W.data();
+    const double *in = k == N - 1 ? x : W[k % 2].data();
+    double *cA = k == 0 ? C : W[(k + 1) % 2].data();
     kelda::dwt2d::forward_neo(in, S[2 * k + 4], S[2 * k + 5], row, col, L, mode, cA, C + o.h[k], C + o.v[k],
                               C + o.d[k], S[2 * k + 2], S[2 * k + 3], ws);
   }
