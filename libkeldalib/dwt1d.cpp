@@ -5,6 +5,8 @@
 // implies; only the kept samples are ever computed.
 #include "dwt1d.hpp"
 
+#include <algorithm>
+
 #include "extension.hpp"
 #include "kelda.h"
 #include "kernels.hpp"
@@ -46,6 +48,8 @@ bool extend_both(const double *x, int L, double *ext, long E, int mode) {
 // Offset of the centred window of K samples in N: what wkeep_1D_center keeps.
 long centre(long N, long K) { return (N - K) / 2; }
 
+constexpr long floor_div(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
 }  // namespace
 
 int neo_extended_length(int L, int F, int mode) noexcept { return L + 2 * F + (per_odd(L, mode) ? 1 : 0); }
@@ -84,18 +88,34 @@ bool idwt_per_line(const double *cA, const double *cD, int n, const double *lowR
   if (n < 1 || F < 1 || m < 0 || m > 2L * n) return false;
   // The forward PER level reads x[2i + ceil(F/2) - j]; its inverse is the
   // synthesis convolution of the periodically continued coefficients,
-  // advanced by F - ceil(F/2). Wrap P coefficients around each end so that
-  // no tap falls outside, then run the ordinary polyphase kernel.
-  const int P = F / 4 + 2;
-  const int ne = n + 2 * P;
-  double *a = scratch, *d = scratch + ne;
-  for (int k = 0; k < ne; ++k) {
-    const int q = ((k - P) % n + n) % n;
-    a[k] = cA[q];
-    d[k] = cD[q];
-  }
-  const long first = F - (F + 1) / 2 + 2L * P;
-  conv_up2(a, lowR, d, highR, ne, F, 1, first, out, m);
+  // advanced by F - ceil(F/2): out[i] = s[first + i] with s the polyphase
+  // convolution (phase 1) of the continued vectors. Output i reads the
+  // coefficients q in [floor((first + i - F) / 2), floor((first + i - 1) / 2)],
+  // so only the first and last few outputs reach past either end: those are
+  // computed from short wrapped copies, the rest straight from cA and cD.
+  // Every output sums the same terms in the same order either way.
+  const long first = F - (F + 1) / 2;
+  const long head = std::clamp<long>(F - first, 0, m);          // outputs reading q < 0
+  const long tail = std::clamp<long>(2L * n + 1 - first, head, m);  // outputs from here read q >= n
+  const long avail = per_scratch_length(n, F) / 2;
+  auto wrapped = [&](long i0, long i1) {
+    if (i0 >= i1) return true;
+    const long qlo = floor_div(first + i0 - F, 2), qhi = floor_div(first + i1 - 2, 2) + 1;
+    const long len = qhi - qlo;
+    if (len > avail) return false;
+    double *a = scratch, *d = scratch + len;
+    for (long t = 0; t < len; ++t) {
+      const long q = ((qlo + t) % n + n) % n;
+      a[t] = cA[q];
+      d[t] = cD[q];
+    }
+    conv_up2(a, lowR, d, highR, static_cast<int>(len), F, 1, first - 2 * qlo + i0, out + i0,
+             static_cast<int>(i1 - i0));
+    return true;
+  };
+  if (!wrapped(0, head) || !wrapped(tail, m)) return false;
+  if (tail > head)
+    conv_up2(cA, lowR, cD, highR, n, F, 1, first + head, out + head, static_cast<int>(tail - head));
   return true;
 }
 

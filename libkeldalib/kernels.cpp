@@ -28,15 +28,6 @@ constexpr long kBlock = 256;    // outputs per staged block
 constexpr int kMaxTaps = 512;   // longer filters take the plain loop
 constexpr int kWidth = 8;       // outputs kept in registers at once
 
-// The kernels are compiled twice, for AVX2 and for the baseline, and the
-// loader picks the one the processor runs. Both give the same bits: no
-// multiply-add is fused, and each lane does the same operations in the same
-// order.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KELDA_KERNEL_TARGETS [[gnu::target_clones("avx2", "default"), gnu::flatten]]
-#else
-#define KELDA_KERNEL_TARGETS [[gnu::flatten]]
-#endif
 
 using v4 = double __attribute__((vector_size(32)));
 
@@ -240,11 +231,18 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
   for (long r0 = 0; r0 < pairs; r0 += kBlock) {
     const long nb = std::min(kBlock, pairs - r0);
     const double *src[NB];
+    // Blocks whose window lies inside the coefficients read them in place;
+    // only blocks at the ends stage a copy padded with zeros.
+    const long lo = dmin + r0, hi = lo + nb + span;
     for (int b = 0; b < NB; ++b) {
+      if (lo >= 0 && hi <= n) {
+        src[b] = c[b] + lo;
+        continue;
+      }
       Pieces cp;
       cp.data[0] = c[b];
       cp.len[0] = n;
-      stage(cp, dmin + r0, 1, nb + span, buf[b].data());
+      stage(cp, lo, 1, nb + span, buf[b].data());
       src[b] = buf[b].data();
     }
     for (int par = 0; par < 2; ++par) {
@@ -277,19 +275,78 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
 }  // namespace
 
 namespace {
+
 Pieces whole(const double *x, long len) {
   Pieces p;
   p.data[1] = x;
   p.len[1] = len;
   return p;
 }
+
+// Every kernel is compiled twice, for AVX2 and for the baseline, and the
+// first call picks the one the processor runs. Both give the same bits: no
+// multiply-add is fused, and each lane does the same operations in the same
+// order. (The choice is made here rather than by the loader so that no
+// resolver symbol joins the library's exports.)
+bool allow_simd = true;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KELDA_AVX2 [[gnu::target("avx2"), gnu::flatten]]
+bool use_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes && allow_simd;
+}
+#else
+#define KELDA_AVX2 [[gnu::flatten]]
+bool use_avx2() { return false; }
+#endif
+
+template <int NF>
+[[gnu::flatten]] void keep_base(const Pieces &x, const double *const *f, int F, long first, int step,
+                                double *const *y, long n) {
+  keep<NF>(x, f, F, first, step, y, n);
+}
+template <int NF>
+KELDA_AVX2 void keep_avx2(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y,
+                          long n) {
+  keep<NF>(x, f, F, first, step, y, n);
+}
+template <int NB>
+[[gnu::flatten]] void up_base(const double *const *c, const double *const *f, long n, int F, int phase, long first,
+                              double *y, long m) {
+  up<NB>(c, f, n, F, phase, first, y, m);
+}
+template <int NB>
+KELDA_AVX2 void up_avx2(const double *const *c, const double *const *f, long n, int F, int phase, long first,
+                        double *y, long m) {
+  up<NB>(c, f, n, F, phase, first, y, m);
+}
+
+template <int NF>
+void keep_any(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
+  if (use_avx2())
+    keep_avx2<NF>(x, f, F, first, step, y, n);
+  else
+    keep_base<NF>(x, f, F, first, step, y, n);
+}
+
+template <int NB>
+void up_any(const double *const *c, const double *const *f, long n, int F, int phase, long first, double *y,
+            long m) {
+  if (use_avx2())
+    up_avx2<NB>(c, f, n, F, phase, first, y, m);
+  else
+    up_base<NB>(c, f, n, F, phase, first, y, m);
+}
+
 }  // namespace
 
-KELDA_KERNEL_TARGETS
+void allow_wide_vectors(bool allowed) noexcept { allow_simd = allowed; }
+
 void conv_keep(const double *x, int len, const double *f, int F, long first, int step, double *y, int n) noexcept {
   const double *fs[1] = {f};
   double *ys[1] = {y};
-  keep<1>(whole(x, len), fs, F, first, step, ys, n);
+  keep_any<1>(whole(x, len), fs, F, first, step, ys, n);
 }
 
 void conv_keep2(const double *x, int len, const double *f0, const double *f1, int F, long first, int step,
@@ -297,27 +354,24 @@ void conv_keep2(const double *x, int len, const double *f0, const double *f1, in
   conv_keep2(whole(x, len), f0, f1, F, first, step, y0, y1, n);
 }
 
-KELDA_KERNEL_TARGETS
 void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long first, int step, double *y0,
                 double *y1, int n) noexcept {
   const double *fs[2] = {f0, f1};
   double *ys[2] = {y0, y1};
-  keep<2>(x, fs, F, first, step, ys, n);
+  keep_any<2>(x, fs, F, first, step, ys, n);
 }
 
-KELDA_KERNEL_TARGETS
 void conv_up(const double *c, int n, const double *f, int F, int phase, long first, double *y, int m) noexcept {
   const double *cs[1] = {c};
   const double *fs[1] = {f};
-  up<1>(cs, fs, n, F, phase, first, y, m);
+  up_any<1>(cs, fs, n, F, phase, first, y, m);
 }
 
-KELDA_KERNEL_TARGETS
 void conv_up2(const double *cA, const double *fA, const double *cD, const double *fD, int n, int F, int phase,
               long first, double *y, int m) noexcept {
   const double *cs[2] = {cA, cD};
   const double *fs[2] = {fA, fD};
-  up<2>(cs, fs, n, F, phase, first, y, m);
+  up_any<2>(cs, fs, n, F, phase, first, y, m);
 }
 
 std::vector<double> scratch(std::size_t n) {

@@ -46,6 +46,11 @@ void conv_up(const double *c, int n, const double *f, int F, int phase, long fir
 void conv_up2(const double *cA, const double *fA, const double *cD, const double *fD, int n, int F, int phase,
               long first, double *y, int m) noexcept;
 
+// Lets the kernels use the processor's wide vector units when it has them
+// (the default), or keeps them to the baseline instruction set. Results are
+// the same bits either way; the switch exists so that tests can show it.
+void allow_wide_vectors(bool allowed) noexcept;
+
 // Zeroed scratch vector that reports an allocation failure on standard error
 // and aborts instead of handing back a null pointer.
 std::vector<double> scratch(std::size_t n);

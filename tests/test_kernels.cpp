@@ -1,0 +1,62 @@
+// The convolution kernels give the same bits on the wide-vector path and the
+// baseline path, with and without signal pieces, for every filter length up
+// to past the register-blocked limit.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "kernels.hpp"
+#include "reference.hpp"
+
+namespace {
+
+using ref::Vec;
+namespace k = kelda::kernel;
+
+struct Outputs {
+  Vec keep0, keep1, up;
+};
+
+Outputs run_all(const Vec &x, const Vec &head, const Vec &tail, const Vec &f0, const Vec &f1, const Vec &c0,
+                const Vec &c1, int n, int m) {
+  const int F = static_cast<int>(f0.size());
+  k::Pieces p;
+  p.data[0] = head.data(), p.len[0] = static_cast<long>(head.size());
+  p.data[1] = x.data(), p.len[1] = static_cast<long>(x.size());
+  p.data[2] = tail.data(), p.len[2] = static_cast<long>(tail.size());
+  Outputs o{Vec(n), Vec(n), Vec(m)};
+  k::conv_keep2(p, f0.data(), f1.data(), F, 1, 2, o.keep0.data(), o.keep1.data(), n);
+  k::conv_up2(c0.data(), f0.data(), c1.data(), f1.data(), static_cast<int>(c0.size()), F, 1, F / 2, o.up.data(), m);
+  return o;
+}
+
+TEST(Kernels, WideAndBaselinePathsGiveTheSameBits) {
+  std::mt19937_64 rng(5);
+  for (int F : {1, 2, 3, 4, 7, 8, 9, 20, 63, 102, 511, 512, 513, 700}) {
+    for (int L : {1, 5, 16, 257, 1000}) {
+      const Vec x = ref::random_vec(rng, L), head = ref::random_vec(rng, F), tail = ref::random_vec(rng, F + 1);
+      const Vec f0 = ref::random_vec(rng, F), f1 = ref::random_vec(rng, F);
+      const Vec c0 = ref::random_vec(rng, L), c1 = ref::random_vec(rng, L);
+      const int n = (L + 2 * F) / 2, m = 2 * L + 1;
+      k::allow_wide_vectors(true);
+      const Outputs wide = run_all(x, head, tail, f0, f1, c0, c1, n, m);
+      k::allow_wide_vectors(false);
+      const Outputs base = run_all(x, head, tail, f0, f1, c0, c1, n, m);
+      k::allow_wide_vectors(true);
+      EXPECT_TRUE(ref::same_bits(wide.keep0, base.keep0) && ref::same_bits(wide.keep1, base.keep1) &&
+                  ref::same_bits(wide.up, base.up))
+          << "F=" << F << " L=" << L;
+      // The pieces read as their concatenation.
+      Vec joined = head;
+      joined.insert(joined.end(), x.begin(), x.end());
+      joined.insert(joined.end(), tail.begin(), tail.end());
+      Vec y0(n), y1(n);
+      k::conv_keep2(joined.data(), static_cast<int>(joined.size()), f0.data(), f1.data(), F, 1, 2, y0.data(),
+                    y1.data(), n);
+      EXPECT_TRUE(ref::same_bits(y0, wide.keep0) && ref::same_bits(y1, wide.keep1)) << "F=" << F << " L=" << L;
+    }
+  }
+}
+
+}  // namespace
