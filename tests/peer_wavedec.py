@@ -25,9 +25,8 @@ floor(log2(L / (F - 1))), ours counts the levels whose input has at least
 
 Registry. The same comparison in SYMH and PER with the filters that our
 registry hands out for each common name, so the chain name -> bank ->
-transform is checked end to end. The registry's tables differ from
-PyWavelets' by up to about 1e-11 (the symlets); the bound grows with that
-difference.
+transform is checked end to end. The bound grows with any difference
+between the two libraries' tables (none at present).
 
 upcoef. upcoef(c, type, level, outLen) equals pywt.upcoef(type, c, w, level,
 take=outLen) for type 'a' and 'd', and the *workLen of upcoef_len_cal equals
