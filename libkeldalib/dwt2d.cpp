@@ -123,7 +123,7 @@ long cropped(int len, int L, int mode) { return mode == PER ? len + len % 2 : st
 // for every row, only the outputs of one strip, and the column pass turns
 // them into the strip's subband columns at once, so the row results of a
 // strip stay in cache instead of filling a whole matrix.
-constexpr int kStrip = 64;
+constexpr int kStrip = 128;
 
 // Where the samples of the extended matrix come from, before the column
 // extension: column e is column e - L of x, or a column of `head` (the L
@@ -237,6 +237,45 @@ void inverse_line(const double *a, const double *d, int n, Filters f, int L, dou
     kelda::dwt1d::idwt_neo_line(a, d, n, f.low, f.high, L, out, m);
 }
 
+// Output rows of the inverse computed together: the column pass produces a
+// band of this many rows of its two results, and the row pass turns the band
+// into rows of the output while it is in cache.
+constexpr int kRows = 256;
+
+constexpr long floor_half(long a) { return a >= 0 ? a / 2 : -((-a + 1) / 2); }
+
+// Samples i0 .. i0+nb-1 of one column's inverse (the oR samples that
+// inverse_line gives for the coefficients a, low-pass, and d, high-pass).
+// The periodic inverse reads its coefficients periodically continued by
+// wrap = L/4 + 2 on each side, with the offset of the 1-D periodic inverse;
+// the coefficients a band reaches are passed in place when they do not wrap,
+// else copied into `seg` (2 * (kRows + L + 8) doubles).
+void column_rows(const double *a, const double *d, int r, Filters f, int L, int oR, bool per, int i0, int nb,
+                 double *out, double *seg) {
+  if (!per) {
+    const long N = 2 * static_cast<long>(r) + L;  // idwt_neo: centred window of oR samples
+    kelda::kernel::conv_up2(a, f.low, d, f.high, r, L, 1, (N - oR) / 2 + i0, out, nb);
+    return;
+  }
+  const long wrap = L / 4 + 2, n = r + 2 * wrap;
+  const long first = L - (L + 1) / 2 + 2 * wrap + i0;
+  // Sample k meets coefficients q with 2q + 1 = k - j, j < L.
+  const long q0 = std::max(0L, floor_half(first - L)), q1 = std::min(n - 1, floor_half(first + nb - 2));
+  const long count = std::max(1L, q1 - q0 + 1);
+  const double *sa = seg, *sd = seg + count;
+  if (q0 >= wrap && q0 + count <= wrap + r) {
+    sa = a + (q0 - wrap);
+    sd = d + (q0 - wrap);
+  } else {
+    for (long t = 0; t < count; ++t) {
+      const long q = ((q0 + t - wrap) % r + r) % r;
+      seg[t] = a[q];
+      seg[count + t] = d[q];
+    }
+  }
+  kelda::kernel::conv_up2(sa, f.low, sd, f.high, static_cast<int>(count), L, 1, first - 2 * q0, out, nb);
+}
+
 }  // namespace
 
 int extended_length(int len, int L, int mode) noexcept {
@@ -291,33 +330,34 @@ bool inverse(const double *cA, const double *cH, const double *cV, const double 
   if (r < 1 || c < 1 || L < 1 || oR < 0 || oC < 0) return false;
   const long maxR = 2 * static_cast<long>(r) + (per ? 0 : L), maxC = 2 * static_cast<long>(c) + (per ? 0 : L);
   if (oR > maxR || oC > maxC) return false;
-  const std::size_t plane = static_cast<std::size_t>(oR) * c;
-  if (!ws.lo.ensure(plane) || !ws.hi.ensure(plane) || !ws.lines.ensure(2 * static_cast<std::size_t>(kBlock) * c) ||
-      !ws.outLo.ensure(static_cast<std::size_t>(kBlock) * oC) ||
-      !ws.ext.ensure(static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(std::max(r, c), L))))
+  const std::size_t band = static_cast<std::size_t>(kRows) * c, block = static_cast<std::size_t>(kBlock);
+  if (!ws.lo.ensure(band) || !ws.hi.ensure(band) || !ws.lines.ensure(2 * block * c) || !ws.outLo.ensure(block * oC) ||
+      !ws.ext.ensure(static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(c, L))) ||
+      !ws.edge.ensure(2 * static_cast<std::size_t>(kRows + L + 8)))
     return false;
   double *P = ws.lo.data(), *Q = ws.hi.data(), *s = ws.ext.data();
-
-  // Columns: P from cA and cH, Q from cV and cD, each oR x c.
-  for (int k = 0; k < c; ++k) {
-    const long in = static_cast<long>(r) * k, o = static_cast<long>(oR) * k;
-    inverse_line(cA + in, cH + in, r, col, L, P + o, oR, per, s);
-  }
-  for (int k = 0; k < c; ++k) {
-    const long in = static_cast<long>(r) * k, o = static_cast<long>(oR) * k;
-    inverse_line(cV + in, cD + in, r, col, L, Q + o, oR, per, s);
-  }
-  // Rows of P (low-pass) and Q (high-pass) into the rows of out.
   double *pl = ws.lines.data(), *ql = pl + static_cast<long>(kBlock) * c, *ob = ws.outLo.data();
-  for (int i0 = 0; i0 < oR; i0 += kBlock) {
-    const int nb = std::min(kBlock, oR - i0);
-    kelda::lines::gather(P + i0, 1, oR, nb, c, pl);
-    kelda::lines::gather(Q + i0, 1, oR, nb, c, ql);
-    for (int b = 0; b < nb; ++b) {
-      const long at = static_cast<long>(b) * c;
-      inverse_line(pl + at, ql + at, c, row, L, ob + static_cast<long>(b) * oC, oC, per, s);
+
+  for (int i0 = 0; i0 < oR; i0 += kRows) {
+    const int nb = std::min(kRows, oR - i0);
+    // Columns: rows i0 .. i0+nb-1 of P (from cA and cH) and Q (from cV and
+    // cD), kRows x c each.
+    for (int k = 0; k < c; ++k) {
+      const long in = static_cast<long>(r) * k, o = static_cast<long>(kRows) * k;
+      column_rows(cA + in, cH + in, r, col, L, oR, per, i0, nb, P + o, ws.edge.data());
+      column_rows(cV + in, cD + in, r, col, L, oR, per, i0, nb, Q + o, ws.edge.data());
     }
-    kelda::lines::scatter(ob, nb, oC, out + i0, 1, oR);
+    // Rows of P (low-pass) and Q (high-pass) into the rows of out.
+    for (int b0 = 0; b0 < nb; b0 += kBlock) {
+      const int nbb = std::min(kBlock, nb - b0);
+      kelda::lines::gather(P + b0, 1, kRows, nbb, c, pl);
+      kelda::lines::gather(Q + b0, 1, kRows, nbb, c, ql);
+      for (int b = 0; b < nbb; ++b) {
+        const long at = static_cast<long>(b) * c;
+        inverse_line(pl + at, ql + at, c, row, L, ob + static_cast<long>(b) * oC, oC, per, s);
+      }
+      kelda::lines::scatter(ob, nbb, oC, out + i0 + b0, 1, oR);
+    }
   }
   return true;
 }

@@ -76,9 +76,8 @@ bool forward_neo(const double *x, int m, int n, Filters row, Filters col, int L,
 // Inverse level: columns first (cA with cH, cV with cD), then rows. With
 // `per` each line is inverted periodically (exact inverse of a PER forward
 // level, oR <= 2r, oC <= 2c); otherwise with idwt_neo (oR <= 2r + L,
-// oC <= 2c + L). `out` may be any of the inputs: they are consumed by the
-// column pass. Returns false, writing nothing, for sizes out of range or
-// when out of memory.
+// oC <= 2c + L). `out` must not overlap the inputs. Returns false, writing
+// nothing, for sizes out of range or when out of memory.
 bool inverse(const double *cA, const double *cH, const double *cV, const double *cD, int r, int c, Filters row,
              Filters col, int L, double *out, int oR, int oC, bool per, Workspace &ws);
 

@@ -81,11 +81,18 @@ bool reconstruct(const double *C, Filters row, Filters col, int L, double *out, 
         area(S, i + 1) > capacity || area(S, i + 2) > capacity)
       return false;
   const Offsets o(N, S);
-  std::copy_n(C, area(S, 0), out);
+  // The approximations alternate between a work matrix and the output, so
+  // that the last level lands in the output.
+  long work = 0;
+  for (int i = 0; i < N; ++i) work = std::max(work, area(S, i + 1));
+  kelda::lines::Buffer W;
+  if (!W.ensure(static_cast<std::size_t>(work))) return false;
+  double *buf[2] = {out, W.data()};
+  std::copy_n(C, area(S, 0), buf[N % 2]);
   Workspace ws;
   for (int i = 0; i < N; ++i)
-    kelda::dwt2d::inverse(out, C + o.h[i], C + o.v[i], C + o.d[i], S[2 * i + 2], S[2 * i + 3], row, col, L, out,
-                          S[2 * i + 4], S[2 * i + 5], per, ws);
+    kelda::dwt2d::inverse(buf[(N - i) % 2], C + o.h[i], C + o.v[i], C + o.d[i], S[2 * i + 2], S[2 * i + 3], row,
+                          col, L, buf[(N - i - 1) % 2], S[2 * i + 4], S[2 * i + 5], per, ws);
   return true;
 }
 
@@ -277,13 +284,17 @@ void upcoef2(const double *x, int rows, int cols, const double *lowR, const doub
     const double *in[4] = {zero.data(), zero.data(), zero.data(), zero.data()};
     in[slot] = x;
     long r = rows, c = cols;
-    kelda::dwt2d::inverse(in[0], in[1], in[2], in[3], r, c, f, f, L, W.data(), 2 * r + L - 2, 2 * c + L - 2, false,
-                          ws);
+    // Each step reads one buffer and writes the other; the last writes W.
+    kelda::lines::Buffer V;
+    if (N > 1 && !V.ensure(static_cast<std::size_t>(largestIn))) return;
+    double *buf[2] = {W.data(), V.data()};
+    kelda::dwt2d::inverse(in[0], in[1], in[2], in[3], r, c, f, f, L, buf[(N - 1) % 2], 2 * r + L - 2,
+                          2 * c + L - 2, false, ws);
     for (int k = 1; k < N; ++k) {
       r = 2 * r + L - 2;
       c = 2 * c + L - 2;
-      kelda::dwt2d::inverse(W.data(), zero.data(), zero.data(), zero.data(), r, c, f, f, L, W.data(),
-                            2 * r + L - 2, 2 * c + L - 2, false, ws);
+      kelda::dwt2d::inverse(buf[(N - k) % 2], zero.data(), zero.data(), zero.data(), r, c, f, f, L,
+                            buf[(N - k - 1) % 2], 2 * r + L - 2, 2 * c + L - 2, false, ws);
     }
   }
   wkeep_2D_center(W.data(), fullRows, fullCols, out, outRows, outCols);

@@ -224,6 +224,37 @@ TEST_P(Dwt2DBits, InverseVariantsMatchTheirLiteralComposition) {
   }
 }
 
+// Matrices large enough that the forward level works in several column
+// strips and the inverse in several row bands, the last ones partial.
+TEST_P(Dwt2DBits, LargeMatricesMatchTheirLiteralComposition) {
+  const int mode = GetParam();
+  std::mt19937_64 rng(400 + mode);
+  const int L = 5, m = 531, n = 290;
+  const Mat x = ref2::random_mat(rng, m, n);
+  const Vec f0 = ref::random_vec(rng, L), f1 = ref::random_vec(rng, L);
+  const int oR = neo_size(m, L, mode), oC = neo_size(n, L, mode);
+  const Subbands want = ref2::dwt2D_neo(x, f0, f1, f0, f1, oR, oC, mode);
+  const Subbands got = forward(x, f0, f1, oR, oC, mode);
+  EXPECT_TRUE(ref2::same_bits(got.a, want.a) && ref2::same_bits(got.h, want.h) && ref2::same_bits(got.v, want.v) &&
+              ref2::same_bits(got.d, want.d));
+  if (mode == PER) {  // against the 1-D periodic inverse on every line
+    Mat P(m, oC), Q(m, oC), y(m, n);
+    for (int k = 0; k < oC; ++k) {
+      idwt_neo_per(&got.a.v[oR * k], &got.h.v[oR * k], oR, f0.data(), f1.data(), L, &P.v[m * k], m);
+      idwt_neo_per(&got.v.v[oR * k], &got.d.v[oR * k], oR, f0.data(), f1.data(), L, &Q.v[m * k], m);
+    }
+    for (int i = 0; i < m; ++i) {
+      const Vec p = P.row(i), q = Q.row(i);
+      Vec row(n);
+      idwt_neo_per(p.data(), q.data(), oC, f0.data(), f1.data(), L, row.data(), n);
+      y.set_row(i, row);
+    }
+    EXPECT_TRUE(ref2::same_bits(inverse_per(got, f0, f1, m, n), y));
+  } else {
+    EXPECT_TRUE(ref2::same_bits(inverse(got, f0, f1, m, n), ref2::idwt2D_neo(got, f0, f1, f0, f1, m, n)));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllModes, Dwt2DBits, ::testing::Range(0, 9));
 
 // ----------------------------------------------- variant agreements ---
@@ -312,6 +343,32 @@ TEST(Dwt2D, PerfectReconstruction) {
         else
           EXPECT_TRUE(all_nan(y)) << "idwt2D must refuse odd PER subbands: " << what;
       }
+  }
+}
+
+// idwt2D_neo_per is the 1-D periodic inverse idwt_neo_per down every column
+// pair, then along every row pair, bit for bit.
+TEST(Dwt2D, PeriodicInverseIsTheOneDimensionalOneOnEveryLine) {
+  std::mt19937_64 rng(7);
+  for (int trial = 0; trial < 40; ++trial) {
+    const int L = 1 + static_cast<int>(rng() % 12), r = 1 + static_cast<int>(rng() % 40),
+              c = 1 + static_cast<int>(rng() % 9);
+    const int oR = 2 * r - static_cast<int>(rng() % 2), oC = 2 * c - static_cast<int>(rng() % 2);
+    const Vec lo = ref::random_vec(rng, L), hi = ref::random_vec(rng, L);
+    const Subbands s{ref2::random_mat(rng, r, c), ref2::random_mat(rng, r, c), ref2::random_mat(rng, r, c),
+                     ref2::random_mat(rng, r, c)};
+    Mat P(oR, c), Q(oR, c), want(oR, oC);
+    for (int k = 0; k < c; ++k) {
+      idwt_neo_per(&s.a.v[r * k], &s.h.v[r * k], r, lo.data(), hi.data(), L, &P.v[oR * k], oR);
+      idwt_neo_per(&s.v.v[r * k], &s.d.v[r * k], r, lo.data(), hi.data(), L, &Q.v[oR * k], oR);
+    }
+    for (int i = 0; i < oR; ++i) {
+      const Vec p = P.row(i), q = Q.row(i);
+      Vec y(oC);
+      idwt_neo_per(p.data(), q.data(), c, lo.data(), hi.data(), L, y.data(), oC);
+      want.set_row(i, y);
+    }
+    EXPECT_TRUE(ref2::same_bits(inverse_per(s, lo, hi, oR, oC), want)) << r << "x" << c << " L " << L;
   }
 }
 
