@@ -15,8 +15,12 @@
 // Inverse: the columns of each subband pair go through the polyphase kernel,
 // then the rows of the two results.
 //
-// Rows of a column-major matrix are strided; they are copied into contiguous
-// lines a block at a time, and the results copied back the same way.
+// Neither direction holds a whole intermediate matrix: the forward level
+// works in vertical strips of subband columns (each strip's row results are
+// turned into its subband columns while they are in cache), the inverse in
+// horizontal bands of output rows. Rows of a column-major matrix are
+// strided; they are copied into contiguous lines a block at a time, and the
+// results copied back the same way.
 #include "dwt2d.hpp"
 
 #include <algorithm>
