@@ -4,68 +4,28 @@
 SYMH ~ 'symmetric' and PER ~ 'periodization'. Prints our throughput over
 theirs; the 'both' rows time a decomposition followed by a reconstruction.
 
-Our side is called through ctypes in the same process (a call costs a few
-microseconds, against milliseconds for a transform), with the same filters as
-PyWavelets' and output arrays allocated once, as a caller of the C interface
-does. The machine is shared and its load changes from second to second, so
-the two sides are timed alternately, batch against batch, in CPU time, seven
-rounds, and each keeps its fastest batch. The Google Benchmark binary
-bench_wavedec times the same calls with the registry's filters.
+Both sides use the same filters (PyWavelets') and are timed side by side in
+one process (see peer_race.py). The Google Benchmark binary bench_wavedec
+times the same calls with the registry's filters.
 
-PyWavelets allocates its result arrays on every call. On this machine a fresh
-multi-megabyte allocation is mapped anew and each of its pages faults in,
-which costs PyWavelets up to ten times the transform itself. The script runs
-with glibc told to keep freed memory for reuse (GLIBC_TUNABLES below), so
-neither side pays for page faults and the transforms are what is compared.
-
-usage: bench/compare_wavedec.py [path to libkeldalib.so]   (default: $KELDA_LIB,
-       else build/libkeldalib.so)
+usage: bench/compare_wavedec.py [build dir or path to libkeldalib.so]
 """
 import ctypes
-import os
-import sys
-import time
-import timeit
 import warnings
 
-TUNABLES = "glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824"
-if os.environ.get("GLIBC_TUNABLES") != TUNABLES:  # applies at process start only
-    os.execve(sys.executable, [sys.executable] + sys.argv, dict(os.environ, GLIBC_TUNABLES=TUNABLES))
+import peer_race
+
+lib = peer_race.start()
 
 import numpy as np  # noqa: E402
 import pywt  # noqa: E402
 
 warnings.simplefilter("ignore")  # our deepest level is deeper than PyWavelets' own rule
-here = os.path.dirname(os.path.abspath(__file__))
-lib = ctypes.CDLL(sys.argv[1] if len(sys.argv) > 1 else
-                  os.environ.get("KELDA_LIB", os.path.join(here, "..", "build", "libkeldalib.so")))
-c_int, dbl = ctypes.c_int, ctypes.POINTER(ctypes.c_double)
+c_int = ctypes.c_int
+p, race = peer_race.p, peer_race.race
 WAVELETS = ("db2", "db8", "db20", "sym8", "bior4.4")
 MODES = {"symh": (1, "symmetric"), "per": (8, "periodization")}
 N = 1 << 20
-ROUNDS = 7
-
-
-def p(a):
-    return a.ctypes.data_as(dbl)
-
-
-def batch_size(fn, min_time=0.1):
-    number = 1
-    while timeit.timeit(fn, number=number, timer=time.process_time) < min_time:
-        number *= 2
-    return number
-
-
-def race(a, b):
-    """Fastest batch of each of two calls, timed alternately."""
-    na, nb = batch_size(a), batch_size(b)
-    ta = tb = float("inf")
-    for _ in range(ROUNDS):
-        ta = min(ta, timeit.timeit(a, number=na, timer=time.process_time) / na)
-        tb = min(tb, timeit.timeit(b, number=nb, timer=time.process_time) / nb)
-    return ta, tb
-
 
 x = np.random.default_rng(1).standard_normal(N)
 print(f"{'transform':<10}{'wavelet':<9}{'mode':<6}{'level':>6}{'kelda Ms/s':>12}{'pywt Ms/s':>11}{'ratio':>8}")

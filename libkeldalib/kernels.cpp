@@ -171,7 +171,17 @@ void keep(const Pieces &x, const double *const *f, int F, long first, int step, 
     const long nb = std::min(kBlock, n - i0);
     const long w0 = first + step * i0 - (F - 1);
     const long need = nb + (F - 1) / step + 1;
-    for (int ph = 0; ph < step; ++ph) stage(x, w0 + ph, step, need, buf.data() + ph * phaseLen);
+    if (step == 2 && w0 >= x.len[0] && w0 + 2 * need <= x.len[0] + x.len[1]) {
+      // Inside the signal itself: split even and odd samples in one pass.
+      const double *src = x.data[1] + (w0 - x.len[0]);
+      double *ev = buf.data(), *od = buf.data() + phaseLen;
+      for (long t = 0; t < need; ++t) {
+        ev[t] = src[2 * t];
+        od[t] = src[2 * t + 1];
+      }
+    } else {
+      for (int ph = 0; ph < step; ++ph) stage(x, w0 + ph, step, need, buf.data() + ph * phaseLen);
+    }
     double *out[NF];
     for (int b = 0; b < NF; ++b) out[b] = y[b] + i0;
     run<NF, true>(src, offs.data(), cf, F, out, nb);
