@@ -1,21 +1,20 @@
 // Multi-level 2-D decomposition and reconstruction of a 2048 x 2048 matrix
 // over five levels (db4, sym8), and one 3-D level of a 128^3 volume (db2),
 // in SYMH. Each benchmark also reports the peak of the memory the library
-// allocated during one call, over the size of the input: this executable's
-// operator new and delete, and its mmap and munmap (which the library uses
-// for whole-matrix scratch), count every allocation the library makes.
+// allocated during one call, over the size of the input (the allocation
+// functions defined below count it).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <malloc.h>
 
 #include "kelda.h"
 
@@ -23,49 +22,59 @@ namespace {
 
 std::atomic<long> live{0}, peak{0};
 
-void *counted_alloc(std::size_t n) {
-  auto *p = static_cast<std::size_t *>(std::malloc(n + 16));
-  if (p == nullptr) throw std::bad_alloc();
-  *p = n;
-  const long now = live += static_cast<long>(n);
+void count(long bytes) {
+  const long now = live += bytes;
   long old = peak.load();
   while (now > old && !peak.compare_exchange_weak(old, now)) {
   }
-  return reinterpret_cast<char *>(p) + 16;
-}
-
-void counted_free(void *q) {
-  if (q == nullptr) return;
-  auto *p = reinterpret_cast<std::size_t *>(static_cast<char *>(q) - 16);
-  live -= static_cast<long>(*p);
-  std::free(p);
 }
 
 }  // namespace
 
-extern "C" void *mmap(void *addr, std::size_t len, int prot, int flags, int fd, off_t off) noexcept {
-  void *p = reinterpret_cast<void *>(syscall(SYS_mmap, addr, len, prot, flags, fd, off));
-  if (p != MAP_FAILED) {
-    const long now = live += static_cast<long>(len);
-    long old = peak.load();
-    while (now > old && !peak.compare_exchange_weak(old, now)) {
-    }
-  }
+// The allocation functions of this executable count the bytes in use (as
+// the allocator reports them) and hand every call to glibc's own allocator,
+// so the library allocates exactly as it would without them.
+extern "C" {
+void *__libc_malloc(std::size_t);
+void *__libc_memalign(std::size_t, std::size_t);
+void *__libc_calloc(std::size_t, std::size_t);
+void *__libc_realloc(void *, std::size_t);
+void __libc_free(void *);
+
+void *malloc(std::size_t n) {
+  void *p = __libc_malloc(n);
+  if (p != nullptr) count(static_cast<long>(malloc_usable_size(p)));
   return p;
 }
-
-extern "C" int munmap(void *addr, std::size_t len) noexcept {
-  const int r = static_cast<int>(syscall(SYS_munmap, addr, len));
-  if (r == 0) live -= static_cast<long>(len);
-  return r;
+void *calloc(std::size_t k, std::size_t n) {
+  void *p = __libc_calloc(k, n);
+  if (p != nullptr) count(static_cast<long>(malloc_usable_size(p)));
+  return p;
 }
-
-void *operator new(std::size_t n) { return counted_alloc(n); }
-void *operator new[](std::size_t n) { return counted_alloc(n); }
-void operator delete(void *p) noexcept { counted_free(p); }
-void operator delete[](void *p) noexcept { counted_free(p); }
-void operator delete(void *p, std::size_t) noexcept { counted_free(p); }
-void operator delete[](void *p, std::size_t) noexcept { counted_free(p); }
+void *realloc(void *q, std::size_t n) {
+  const long before = q != nullptr ? static_cast<long>(malloc_usable_size(q)) : 0;
+  void *p = __libc_realloc(q, n);
+  if (p != nullptr) count(static_cast<long>(malloc_usable_size(p)) - before);
+  return p;
+}
+void *aligned_alloc(std::size_t a, std::size_t n) {
+  void *p = __libc_memalign(a, n);
+  if (p != nullptr) count(static_cast<long>(malloc_usable_size(p)));
+  return p;
+}
+int posix_memalign(void **out, std::size_t a, std::size_t n) {
+  void *p = __libc_memalign(a, n);
+  if (p == nullptr) return 12;  // ENOMEM
+  count(static_cast<long>(malloc_usable_size(p)));
+  *out = p;
+  return 0;
+}
+void free(void *p) {
+  if (p == nullptr) return;
+  count(-static_cast<long>(malloc_usable_size(p)));
+  __libc_free(p);
+}
+}
 
 namespace {
 

@@ -24,8 +24,7 @@
 #include "dwt2d.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <new>
+#include <cstdlib>
 
 #include <sys/mman.h>
 
@@ -56,36 +55,33 @@ void scatter(const double *src, int count, int len, double *dst, long lineStep, 
   }
 }
 
-// A whole-matrix buffer is marked for transparent huge pages: when the
-// allocator hands out fresh memory, its first touch then costs a fault per
-// 2 MiB instead of one per 4 KiB page, which otherwise dominates the run time
-// of a large transform. Memory the allocator reuses is already mapped.
-constexpr std::size_t kHugeBytes = std::size_t{4} << 20;
-
-void advise_huge(void *p, std::size_t bytes) noexcept {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t page = 4096;
-  const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p), first = (a + page - 1) & ~(page - 1);
-  const std::uintptr_t last = (a + bytes) & ~(page - 1);
-  if (last > first) madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-#else
-  (void)p;
-  (void)bytes;
-#endif
-}
+// A buffer of a megabyte or more is aligned to 2 MiB and marked for
+// transparent huge pages: when the allocator hands out fresh memory, its
+// first touch then costs a fault per 2 MiB instead of one per 4 KiB page,
+// which otherwise dominates the run time of a large transform. Memory the
+// allocator reuses is already mapped.
+constexpr std::size_t kHuge = std::size_t{2} << 20;
 
 bool Buffer::ensure(std::size_t n) noexcept {
   if (n <= n_ && p_ != nullptr) return true;
   release();
-  p_ = new (std::nothrow) double[std::max<std::size_t>(n, 1)];
+  const std::size_t bytes = std::max<std::size_t>(n, 1) * sizeof(double);
+  if (bytes >= kHuge / 2) {
+    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    p_ = static_cast<double *>(std::aligned_alloc(kHuge, rounded));
+#ifdef MADV_HUGEPAGE
+    if (p_ != nullptr) madvise(p_, rounded, MADV_HUGEPAGE);
+#endif
+  } else {
+    p_ = static_cast<double *>(std::malloc(bytes));
+  }
   if (p_ == nullptr) return false;
-  if (n * sizeof(double) >= kHugeBytes) advise_huge(p_, n * sizeof(double));
   n_ = n;
   return true;
 }
 
 void Buffer::release() noexcept {
-  delete[] p_;
+  std::free(p_);
   p_ = nullptr;
   n_ = 0;
 }
