@@ -17,7 +17,6 @@ namespace {
 using kernel::conv_keep2;
 using kernel::conv_up;
 using kernel::conv_up2;
-using kernel::scratch;
 
 bool per_odd(int L, int mode) { return mode == PER && L % 2 != 0; }
 
@@ -122,7 +121,6 @@ bool idwt_per_line(const double *cA, const double *cD, int n, const double *lowR
 }  // namespace kelda::dwt1d
 
 using namespace kelda::dwt1d;
-using kelda::kernel::scratch;
 
 namespace {
 
@@ -158,7 +156,8 @@ void idwt_feed_odd_ex(const double *const *c, const double *const *f, int n, int
                       int mode) {
   if (n < 1 || F < 1) return;
   const int E = n + 2 * F - 2;
-  auto ext = scratch(static_cast<std::size_t>(NB) * E);
+  kelda::kernel::Buffer ext;
+  if (!ext.ensure(static_cast<std::size_t>(NB) * E)) return;
   const double *ce[NB];
   for (int b = 0; b < NB; ++b) {
     double *e = ext.data() + static_cast<long>(b) * E;
@@ -175,7 +174,8 @@ extern "C" {
 void dwt_neo(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD, int n,
              int mode) noexcept {
   if (L < 1 || F < 1) return;
-  auto edge = scratch(static_cast<std::size_t>(neo_edge_length(F)));
+  kelda::kernel::Buffer edge;
+  if (!edge.ensure(static_cast<std::size_t>(neo_edge_length(F)))) return;
   dwt_neo_line(x, L, lowD, highD, F, cA, cD, n, mode, edge.data());
 }
 
@@ -187,7 +187,8 @@ void dwt(const double *x, int L, const double *lowD, const double *highD, int F,
   const long E = L + 2L * F - 2 + (per_odd(L, mode) ? 1 : 0);
   const long N = E + F - 1;
   if (n > N / 2) return;
-  auto edge = scratch(2 * static_cast<std::size_t>(F) + 1);
+  kelda::kernel::Buffer edge;
+  if (!edge.ensure(2 * static_cast<std::size_t>(F) + 1)) return;
   kelda::kernel::Pieces xe;
   if (!extend_pieces(x, L, F - 1, mode, edge.data(), xe)) return;
   kelda::kernel::conv_keep2(xe, lowD, highD, F, odd_window_first(N, n), 2, cA, cD, n);
@@ -230,7 +231,8 @@ void idwt_detail_neo(const double *c, int n, const double *f, int F, double *out
 void idwt_neo_per(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
                   double *out, int m) noexcept {
   if (n < 1 || F < 1) return;
-  auto s = scratch(static_cast<std::size_t>(per_scratch_length(n, F)));
+  kelda::kernel::Buffer s;
+  if (!s.ensure(static_cast<std::size_t>(per_scratch_length(n, F)))) return;
   idwt_per_line(cA, cD, n, lowR, highR, F, out, m, s.data());
 }
 

@@ -16,11 +16,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "dwt1d.hpp"
 #include "kelda.h"
+#include "kernels.hpp"
 
 namespace {
 
@@ -30,9 +29,14 @@ using kelda::dwt1d::idwt_per_line;
 using kelda::dwt1d::neo_edge_length;
 using kelda::dwt1d::per_scratch_length;
 
-using Buffer = std::unique_ptr<double[]>;
+using kelda::kernel::Buffer;
 
-Buffer take(long n) { return Buffer(new (std::nothrow) double[static_cast<std::size_t>(std::max(n, 1L))]); }
+// n doubles of scratch, or an empty buffer when memory runs out.
+Buffer take(long n) {
+  Buffer b;
+  b.ensure(static_cast<std::size_t>(std::max(n, 1L)));
+  return b;
+}
 
 bool is_type(const char *type, const char *want) { return type != nullptr && std::strcmp(type, want) == 0; }
 
@@ -46,10 +50,10 @@ class Synthesis {
     if (per_) wrap_ = take(per_scratch_length(std::max(maxN, 1), F));
   }
 
-  bool ready() const { return !per_ || wrap_ != nullptr; }
+  bool ready() const { return !per_ || static_cast<bool>(wrap_); }
 
   bool level(const double *cA, const double *cD, int n, double *out, int m) {
-    return per_ ? idwt_per_line(cA, cD, n, lowR_, highR_, F_, out, m, wrap_.get())
+    return per_ ? idwt_per_line(cA, cD, n, lowR_, highR_, F_, out, m, wrap_.data())
                 : idwt_neo_line(cA, cD, n, lowR_, highR_, F_, out, m);
   }
 
@@ -86,7 +90,7 @@ void reconstruct(const double *coefs, const int *lengths, int steps, const doubl
   Buffer buf = take(maxM[0] + maxM[1] + (direct ? 0 : std::max(last, 0)));
   Synthesis syn(lowR, highR, F, mode, maxN);
   if (!buf || !syn.ready()) return;
-  double *ping[2] = {buf.get(), buf.get() + maxM[0]};
+  double *ping[2] = {buf.data(), buf.data() + maxM[0]};
 
   const double *a = coefs;  // the level-N approximation is read in place
   long p = lengths[0];      // start of the next detail
@@ -180,7 +184,7 @@ void wavedec(const double *x, int L, double *coefs, int coefsLen, const double *
   const long E = neo_edge_length(F);
   Buffer buf = take(E + maxA[0] + maxA[1]);
   if (!buf) return;
-  double *ext = buf.get(), *ping[2] = {ext + E, ext + E + maxA[0]};
+  double *ext = buf.data(), *ping[2] = {ext + E, ext + E + maxA[0]};
 
   const double *in = x;
   int inLen = L;
@@ -213,7 +217,7 @@ void upwlev(const double *coefs, int coefsLen, const int *lengths, int lengthsLe
   const int m = lengths[2];
   Buffer up = take(m);
   Synthesis syn(lowR, highR, F, getdwtMode(), lengths[1]);
-  if (!up || !syn.ready() || !syn.level(coefs, coefs + lengths[0], lengths[1], up.get(), m)) return;
+  if (!up || !syn.ready() || !syn.level(coefs, coefs + lengths[0], lengths[1], up.data(), m)) return;
 
   for (int i = lengthsLen - 1; i >= 2; --i) newLengths[i - 1] = lengths[i];
   newLengths[0] = newLengths[1];
@@ -222,7 +226,7 @@ void upwlev(const double *coefs, int coefsLen, const int *lengths, int lengthsLe
   const long shift = static_cast<long>(newCoefsLen) - coefsLen;
   if (coefsLen > from)
     std::memmove(newCoefs + from + shift, coefs + from, static_cast<std::size_t>(coefsLen - from) * sizeof(double));
-  std::copy_n(up.get(), m, newCoefs);
+  std::copy_n(up.data(), m, newCoefs);
 }
 
 void detcoef(const double *coefs, int coefsLen, const int *lengths, int /*lengthsLen*/, double *out, int outLen,
@@ -250,13 +254,13 @@ void wrcoef(const double *coefs, int coefsLen, const double *lowR, const double 
   Buffer S = take(coefsLen);
   if (!S) return;
   if (detail) {
-    std::fill_n(S.get(), coefsLen, 0.0);
-    if (k != 0) std::copy_n(coefs + s, lengths[N - k + 1], S.get() + s);
+    std::fill_n(S.data(), coefsLen, 0.0);
+    if (k != 0) std::copy_n(coefs + s, lengths[N - k + 1], S.data() + s);
   } else {
-    std::copy_n(coefs, s, S.get());
-    std::fill(S.get() + s, S.get() + coefsLen, 0.0);  // details of levels k ... 1
+    std::copy_n(coefs, s, S.data());
+    std::fill(S.data() + s, S.data() + coefsLen, 0.0);  // details of levels k ... 1
   }
-  reconstruct(S.get(), lengths, N, lowR, highR, F, mode, out, L);
+  reconstruct(S.data(), lengths, N, lowR, highR, F, mode, out, L);
 }
 
 void wenergy(const double *coefs, int coefsLen, const int *lengths, int /*lengthsLen*/, double *ea, int /*eaLen*/,
@@ -285,7 +289,7 @@ void upcoef(const double *c, int n, const double *lowR, const double *highR, int
   if (outLen > len) return;
   Buffer buf = take(2 * len);
   if (!buf) return;
-  double *w = buf.get(), *v = w + len;
+  double *w = buf.data(), *v = w + len;
 
   int cur = 2 * n + F - 2;
   if (is_type(type, "a"))

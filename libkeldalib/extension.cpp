@@ -164,12 +164,14 @@ void extend_lines(Way way, const double *in, int L, double *out, int Lo, int cou
 
 // Extend every row of the R x C matrix `in` to outC samples into the R x outC
 // matrix `out`: rows are made contiguous by a transposition first.
-void extend_rows(Way way, const double *in, int R, int C, double *out, int outC, int mode) {
-  auto rowsT = kelda::kernel::scratch(static_cast<std::size_t>(R) * C);
-  auto extT = kelda::kernel::scratch(static_cast<std::size_t>(R) * outC);
+bool extend_rows(Way way, const double *in, int R, int C, double *out, int outC, int mode) {
+  kelda::kernel::Buffer rowsT, extT;
+  if (!rowsT.ensure(static_cast<std::size_t>(R) * C) || !extT.ensure(static_cast<std::size_t>(R) * outC))
+    return false;
   matrix_tran(in, C, R, rowsT.data(), C, R);
   extend_lines(way, rowsT.data(), C, extT.data(), outC, R, mode);
   matrix_tran(extT.data(), R, outC, out, R, outC);
+  return true;
 }
 
 }  // namespace
@@ -217,8 +219,9 @@ void wextend_2D(const double *in, int R, int C, double *out, int outR, int outC,
                 const char *colWay) noexcept {
   const Way rw = way_of_char(rowWay), cw = way_of_char(colWay);
   if (R < 1 || C < 1 || !fits(C, outC, mode, rw) || !fits(R, outR, mode, cw)) return;
-  auto rows = kelda::kernel::scratch(static_cast<std::size_t>(R) * outC);
-  extend_rows(rw, in, R, C, rows.data(), outC, mode);
+  kelda::kernel::Buffer rows;
+  if (!rows.ensure(static_cast<std::size_t>(R) * outC) || !extend_rows(rw, in, R, C, rows.data(), outC, mode))
+    return;
   extend_lines(cw, rows.data(), R, out, outR, outC, mode);
 }
 

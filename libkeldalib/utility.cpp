@@ -234,8 +234,9 @@ void conv(const double *in, int L, double *out, int n, const double *f, int F) n
     return;
   }
   const std::size_t pad = F - 1, len = std::max(L, 0);
-  auto buf = kelda::kernel::scratch(std::max(len + 2 * pad, n + pad));  // zeroed
-  std::copy_n(in, len, buf.begin() + pad);
+  kelda::kernel::Buffer buf;
+  if (!buf.zeros(std::max(len + 2 * pad, n + pad))) return;
+  std::copy_n(in, len, buf.data() + pad);
   for (int i = 0; i < n; ++i) {
     double acc = 0.0;
     for (int j = F - 1; j >= 0; --j) acc = buf[pad + i - j] * f[j] + acc;
@@ -251,12 +252,12 @@ void i_conv(const double *in, int L, double *out, int n, const double *f, int F)
     std::fill_n(out, n, 0.0);
     return;
   }
-  auto twice = kelda::kernel::scratch(2 * static_cast<std::size_t>(L));
-  std::copy_n(in, L, twice.begin());
-  std::copy_n(in, L, twice.begin() + L);
-  auto full = kelda::kernel::scratch(static_cast<std::size_t>(F) + n);
+  kelda::kernel::Buffer twice, full;
+  if (!twice.ensure(2 * static_cast<std::size_t>(L)) || !full.ensure(static_cast<std::size_t>(F) + n)) return;
+  std::copy_n(in, L, twice.data());
+  std::copy_n(in, L, twice.data() + L);
   conv(twice.data(), 2 * L, full.data(), F + n, f, F);
-  std::copy_n(full.begin() + F, n, out);
+  std::copy_n(full.data() + F, n, out);
 }
 
 // One point is the start of the ramp (the formula would divide 0 by 0).

@@ -60,3 +60,21 @@ TEST(Kernels, WideAndBaselinePathsGiveTheSameBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scratch that cannot be had is refused, not thrown or aborted on, and a
+// buffer that was refused can still be used for a size that fits.
+TEST(Kernels, ScratchRefusesWhatMemoryCannotHold) {
+  kelda::kernel::Buffer b;
+  EXPECT_FALSE(b.ensure(std::size_t{1} << 50));  // 8 PiB
+  EXPECT_FALSE(b.ensure(~std::size_t{0} / 4));   // more bytes than an address can count
+  EXPECT_FALSE(static_cast<bool>(b));
+  ASSERT_TRUE(b.zeros(1000));
+  EXPECT_EQ(b[999], 0.0);
+  ASSERT_TRUE(b.ensure(300000));  // past the huge-page threshold
+  b[299999] = 1.0;
+  EXPECT_EQ(b[299999], 1.0);
+}
+
+}  // namespace
