@@ -24,9 +24,6 @@
 #include "dwt2d.hpp"
 
 #include <algorithm>
-#include <cstdlib>
-
-#include <sys/mman.h>
 
 #include "dwt1d.hpp"
 #include "extension.hpp"
@@ -53,43 +50,6 @@ void scatter(const double *src, int count, int len, double *dst, long lineStep, 
     __builtin_prefetch(d + count * lineStep, 1);
     for (long b = 0; b < count; ++b) d[b * lineStep] = src[b * len + j];
   }
-}
-
-// A buffer of a megabyte or more is aligned to 2 MiB and marked for
-// transparent huge pages: when the allocator hands out fresh memory, its
-// first touch then costs a fault per 2 MiB instead of one per 4 KiB page,
-// which otherwise dominates the run time of a large transform. Memory the
-// allocator reuses is already mapped.
-constexpr std::size_t kHuge = std::size_t{2} << 20;
-
-bool Buffer::ensure(std::size_t n) noexcept {
-  if (n <= n_ && p_ != nullptr) return true;
-  release();
-  const std::size_t bytes = std::max<std::size_t>(n, 1) * sizeof(double);
-  if (bytes >= kHuge / 2) {
-    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    p_ = static_cast<double *>(std::aligned_alloc(kHuge, rounded));
-#ifdef MADV_HUGEPAGE
-    if (p_ != nullptr) madvise(p_, rounded, MADV_HUGEPAGE);
-#endif
-  } else {
-    p_ = static_cast<double *>(std::malloc(bytes));
-  }
-  if (p_ == nullptr) return false;
-  n_ = n;
-  return true;
-}
-
-void Buffer::release() noexcept {
-  std::free(p_);
-  p_ = nullptr;
-  n_ = 0;
-}
-
-bool Buffer::zeros(std::size_t n) noexcept {
-  if (!ensure(n)) return false;
-  std::fill_n(p_, n, 0.0);
-  return true;
 }
 
 }  // namespace kelda::lines

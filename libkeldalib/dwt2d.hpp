@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "kernels.hpp"
+
 namespace kelda::lines {
 
 // Lines per block when strided lines are copied into contiguous ones: the
@@ -18,25 +20,7 @@ void gather(const double *src, long lineStep, long sampleStep, int count, int le
 // dst[b*lineStep + j*sampleStep] = src[b*len + j] for b < count, j < len.
 void scatter(const double *src, int count, int len, double *dst, long lineStep, long sampleStep) noexcept;
 
-// Scratch doubles, left uninitialised (the passes write every sample they
-// read). An allocation failure is reported by `ensure`, never thrown.
-class Buffer {
- public:
-  Buffer() = default;
-  Buffer(const Buffer &) = delete;
-  Buffer &operator=(const Buffer &) = delete;
-  ~Buffer() { release(); }
-  // Grow to at least n doubles (contents not kept); false when out of memory.
-  bool ensure(std::size_t n) noexcept;
-  // ensure(n), then n zeros.
-  bool zeros(std::size_t n) noexcept;
-  double *data() const noexcept { return p_; }
-  void release() noexcept;
-
- private:
-  double *p_ = nullptr;
-  std::size_t n_ = 0;
-};
+using kelda::kernel::Buffer;
 
 }  // namespace kelda::lines
 
@@ -49,11 +33,12 @@ struct Filters {
 
 // Scratch of the single-level passes, grown on demand and reused.
 struct Workspace {
-  kelda::lines::Buffer lo, hi;        // row-pass results (forward) or column-pass results (inverse)
+  kelda::lines::Buffer lo, hi;        // a strip of row results (forward), a band of column results (inverse)
   kelda::lines::Buffer lines;         // a block of gathered lines
   kelda::lines::Buffer outLo, outHi;  // a block of transformed lines
-  kelda::lines::Buffer ext;           // extension edges, or the periodic inverse's scratch
-  kelda::lines::Buffer edge;          // SP1: the extended border rows
+  kelda::lines::Buffer ext;           // one line's extension edges, or the periodic inverse's scratch
+  kelda::lines::Buffer edge;          // the row extension of x and SP1's border rows (forward), wrapped
+                                      // coefficients of a band (inverse)
 };
 
 // Samples of one axis after extension by L at each end (PER first makes an
