@@ -5,14 +5,8 @@ the same inputs, mode SYMH ~ 'symmetric':
   wavedec2 / waverec2   2048 x 2048, level 5, db4 and sym8
   dwt3 / idwt3          128 x 128 x 128, db2 (pywt.dwtn / pywt.idwtn)
 
-Our side is called through ctypes in the same process (a call costs a few
-microseconds, against milliseconds for a transform), with PyWavelets' own
-filters and output arrays allocated once, as a caller of the C interface does.
-The machine is shared and its load changes from second to second, so the two
-sides are timed alternately, batch against batch, in CPU time, seven rounds,
-and each keeps its fastest batch. As in compare_wavedec.py, glibc is told to
-keep freed memory for reuse (GLIBC_TUNABLES), so that neither side pays for
-faulting in fresh pages on every call and the transforms are what is compared.
+Both sides use PyWavelets' filters and are timed side by side in one process
+(see peer_race.py).
 
 The Google Benchmark binary bench_dwt2d times the same calls with the
 registry's filters; its median and the peak scratch memory it counted during
@@ -25,42 +19,19 @@ import json
 import os
 import subprocess
 import sys
-import time
-import timeit
 
-TUNABLES = "glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824"
-if os.environ.get("GLIBC_TUNABLES") != TUNABLES:  # applies at process start only
-    os.execve(sys.executable, [sys.executable] + sys.argv, dict(os.environ, GLIBC_TUNABLES=TUNABLES))
+import peer_race
+
+lib = peer_race.start()
 
 import numpy as np  # noqa: E402
 import pywt  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build")
-lib = ctypes.CDLL(os.path.join(build, "libkeldalib.so"))
-c_int, dbl = ctypes.c_int, ctypes.POINTER(ctypes.c_double)
-SYMH, ROUNDS, SIDE, LEVEL, CUBE = 1, 7, 2048, 5, 128
-
-
-def p(a):
-    return a.ctypes.data_as(dbl)
-
-
-def batch_size(fn, min_time=0.2):
-    number = 1
-    while timeit.timeit(fn, number=number, timer=time.process_time) < min_time:
-        number *= 2
-    return number
-
-
-def race(a, b):
-    """Fastest batch of each of two calls, timed alternately."""
-    na, nb = batch_size(a), batch_size(b)
-    ta = tb = float("inf")
-    for _ in range(ROUNDS):
-        ta = min(ta, timeit.timeit(a, number=na, timer=time.process_time) / na)
-        tb = min(tb, timeit.timeit(b, number=nb, timer=time.process_time) / nb)
-    return ta, tb
+c_int = ctypes.c_int
+p, race = peer_race.p, peer_race.race
+SYMH, SIDE, LEVEL, CUBE = 1, 2048, 5, 128
 
 
 def filters(name):

@@ -9,9 +9,12 @@
 #include <string>
 
 #include "kelda.h"
+#include "banks.hpp"
 #include "reference.hpp"
 
 namespace {
+
+using banks::shortest;
 
 using ref::Vec;
 const double r2 = std::sqrt(2.0), s = 1.0 / std::sqrt(2.0);
@@ -60,16 +63,6 @@ TEST(Dwt1D, CompleteInverseWindowStartsOneLater) {
     for (int j = 0; j < 2; ++j)
       if (k - j >= 0 && k - j < 9) sums[k] += haarLoR[j] * ua[k - j] + haarHiR[j] * ud[k - j];
   expect_near(out, Vec(sums.begin() + 2, sums.end()));
-}
-
-// Shortest signal each mode can take when extended by `by` samples per end.
-int shortest(int by, int mode) {
-  switch (mode) {
-    case SYMW: case ASYMW: return by + 1;
-    case SYMH: case ASYMH: case PPD: case PER: return std::max(by, 1);
-    case SP1: return 2;
-    default: return 1;
-  }
 }
 
 class Dwt1DBits : public ::testing::TestWithParam<int> {};

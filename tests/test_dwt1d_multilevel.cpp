@@ -12,32 +12,20 @@
 #include <vector>
 
 #include "kelda.h"
+#include "banks.hpp"
 
 namespace {
+
+using banks::Bank;
+using banks::ModeScope;
+using banks::orthogonal;
+using banks::registry_bank;
 
 using Vec = std::vector<double>;
 using IVec = std::vector<int>;
 
 constexpr int kModes = 9;  // ZPD ... PER
 const double r2 = std::sqrt(2.0);
-
-// The four filters of one wavelet as its initializers deliver them.
-struct Bank {
-  std::string name;
-  Vec lowD, highD, lowR, highR;
-  int F() const { return static_cast<int>(lowD.size()); }
-};
-
-// Orthogonal bank from a scaling filter h: lowR = h, highR[k] = (-1)^k h[F-1-k],
-// the decomposition pair is the synthesis pair reversed.
-Bank orthogonal(const std::string &name, const Vec &h) {
-  const int F = static_cast<int>(h.size());
-  Bank b{name, {}, {}, h, Vec(F)};
-  for (int k = 0; k < F; ++k) b.highR[k] = (k % 2 ? -1.0 : 1.0) * h[F - 1 - k];
-  b.lowD.assign(b.lowR.rbegin(), b.lowR.rend());
-  b.highD.assign(b.highR.rbegin(), b.highR.rend());
-  return b;
-}
 
 Vec scaled(Vec v, double s) {
   for (double &x : v) x *= s;
@@ -58,14 +46,6 @@ std::vector<Bank> inline_banks() {
           orthogonal("db2", {(1 + s3) / d, (3 + s3) / d, (3 - s3) / d, (1 - s3) / d}), bior};
 }
 
-Bank registry_bank(int row) {
-  filter_bank a{0, nullptr, nullptr}, s{0, nullptr, nullptr};
-  wi[row].analysis(wi[row].member, &a);
-  wi[row].synthesis(wi[row].member, &s);
-  return Bank{wi[row].wname, Vec(a.low, a.low + a.length), Vec(a.high, a.high + a.length), Vec(s.low, s.low + s.length),
-              Vec(s.high, s.high + s.length)};
-}
-
 Vec random_vec(std::mt19937_64 &rng, int n) {
   std::normal_distribution<double> g;
   Vec v(n);
@@ -84,22 +64,6 @@ double rel_err(const Vec &a, const Vec &b) {
   for (size_t i = 0; i < a.size(); ++i) e = std::max(e, std::fabs(a[i] - b[i]));
   return e / std::max(max_abs(b), 1e-300);
 }
-
-// Sets the current extension mode for one scope and puts the old one back.
-class ModeScope {
- public:
-  explicit ModeScope(int mode) : old_(getdwtMode()) { set(mode); }
-  ~ModeScope() { set(old_); }
-
- private:
-  static void set(int mode) {
-    int status = -1;
-    dwt_write(ei[mode].name, &status);  // the first nine rows name modes 0 ... 8
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(getdwtMode(), mode);
-  }
-  int old_;
-};
 
 // A decomposition made the way a caller makes one: lengths for the current
 // mode, then wavedec with that mode.

@@ -11,65 +11,24 @@
 #include <string>
 
 #include "kelda.h"
+#include "banks.hpp"
 #include "reference2d.hpp"
 
 namespace {
+
+using banks::Bank;
+using banks::db2;
+using banks::haar;
+using banks::neo_size;
+using banks::orthogonal;
+using banks::registry_bank;
+using banks::shortest;
 
 using ref::Vec;
 using ref2::Mat;
 using ref2::Subbands;
 
 const double s2 = 1.0 / std::sqrt(2.0);
-
-struct Bank {
-  std::string name;
-  Vec lowD, highD, lowR, highR;
-  int F() const { return static_cast<int>(lowD.size()); }
-};
-
-Bank orthogonal(const std::string &name, const Vec &h) {
-  const int F = static_cast<int>(h.size());
-  Bank b{name, {}, {}, h, Vec(F)};
-  for (int k = 0; k < F; ++k) b.highR[k] = (k % 2 ? -1.0 : 1.0) * h[F - 1 - k];
-  b.lowD.assign(b.lowR.rbegin(), b.lowR.rend());
-  b.highD.assign(b.highR.rbegin(), b.highR.rend());
-  return b;
-}
-
-const Bank &haar() {
-  static const Bank b = orthogonal("haar", {s2, s2});
-  return b;
-}
-
-const Bank &db2() {
-  static const Bank b = [] {
-    const double s3 = std::sqrt(3.0), d = 4 * std::sqrt(2.0);
-    return orthogonal("db2", {(1 + s3) / d, (3 + s3) / d, (3 - s3) / d, (1 - s3) / d});
-  }();
-  return b;
-}
-
-Bank registry_bank(const char *name) {
-  int row = -1;
-  wavelet_fun_parser(name, &row);
-  filter_bank a{0, nullptr, nullptr}, s{0, nullptr, nullptr};
-  wi[row].analysis(wi[row].member, &a);
-  wi[row].synthesis(wi[row].member, &s);
-  return Bank{name, Vec(a.low, a.low + a.length), Vec(a.high, a.high + a.length), Vec(s.low, s.low + s.length),
-              Vec(s.high, s.high + s.length)};
-}
-
-int neo_size(int len, int L, int mode) { return mode == PER ? (len + 1) / 2 : (len + L - 1) / 2; }
-
-// Shortest side each mode can extend by `by` samples per end.
-int shortest(int by, int mode) {
-  switch (mode) {
-    case SYMW: case ASYMW: return by + 1;
-    case SYMH: case ASYMH: case PPD: case PER: return std::max(by, 1);
-    case SP1: return 2;
-    default: return 1;
-  }
-}
 
 Subbands forward(const Mat &x, const Vec &lo, const Vec &hi, int oR, int oC, int mode) {
   Subbands s{Mat(oR, oC, NAN), Mat(oR, oC, NAN), Mat(oR, oC, NAN), Mat(oR, oC, NAN)};

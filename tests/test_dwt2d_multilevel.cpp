@@ -13,9 +13,16 @@
 #include <vector>
 
 #include "kelda.h"
+#include "banks.hpp"
 #include "reference2d.hpp"
 
 namespace {
+
+using banks::Bank;
+using banks::ModeScope;
+using banks::db2;
+using banks::orthogonal;
+using banks::registry_bank;
 
 using ref::Vec;
 using ref2::Mat;
@@ -23,58 +30,12 @@ using IVec = std::vector<int>;
 
 const double s2 = 1.0 / std::sqrt(2.0);
 
-struct Bank {
-  std::string name;
-  Vec lowD, highD, lowR, highR;
-  int F() const { return static_cast<int>(lowD.size()); }
-};
-
-Bank orthogonal(const std::string &name, const Vec &h) {
-  const int F = static_cast<int>(h.size());
-  Bank b{name, {}, {}, h, Vec(F)};
-  for (int k = 0; k < F; ++k) b.highR[k] = (k % 2 ? -1.0 : 1.0) * h[F - 1 - k];
-  b.lowD.assign(b.lowR.rbegin(), b.lowR.rend());
-  b.highD.assign(b.highR.rbegin(), b.highR.rend());
-  return b;
-}
-
-const Bank &db2() {
-  static const Bank b = [] {
-    const double s3 = std::sqrt(3.0), d = 4 * std::sqrt(2.0);
-    return orthogonal("db2", {(1 + s3) / d, (3 + s3) / d, (3 - s3) / d, (1 - s3) / d});
-  }();
-  return b;
-}
-
 // Haar written on four taps: the same length as db2, for the functions that
 // take separate row and column filters.
 const Bank &haar4() {
   static const Bank b = orthogonal("haar4", {s2, s2, 0, 0});
   return b;
 }
-
-Bank registry_bank(int row) {
-  filter_bank a{0, nullptr, nullptr}, s{0, nullptr, nullptr};
-  wi[row].analysis(wi[row].member, &a);
-  wi[row].synthesis(wi[row].member, &s);
-  return Bank{wi[row].wname, Vec(a.low, a.low + a.length), Vec(a.high, a.high + a.length),
-              Vec(s.low, s.low + s.length), Vec(s.high, s.high + s.length)};
-}
-
-// Sets the current extension mode for one scope and puts the old one back.
-class ModeScope {
- public:
-  explicit ModeScope(int mode) : old_(getdwtMode()) { set(mode); }
-  ~ModeScope() { set(old_); }
-
- private:
-  static void set(int mode) {
-    int status = -1;
-    dwt_write(ei[mode].name, &status);  // the first nine rows name modes 0 ... 8
-    EXPECT_EQ(status, 0);
-  }
-  int old_;
-};
 
 long area(const IVec &S, int k) { return static_cast<long>(S[2 * k]) * S[2 * k + 1]; }
 

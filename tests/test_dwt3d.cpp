@@ -11,9 +11,12 @@
 #include <string>
 
 #include "kelda.h"
+#include "banks.hpp"
 #include "reference.hpp"
 
 namespace {
+
+using banks::neo_size;
 
 using ref::Vec;
 
@@ -35,8 +38,6 @@ Bank registry_bank(const char *name) {
   return {{Vec(a.low, a.low + a.length), Vec(a.high, a.high + a.length)},
           {Vec(s.low, s.low + s.length), Vec(s.high, s.high + s.length)}};
 }
-
-int neo_size(int len, int L, int mode) { return mode == PER ? (len + 1) / 2 : (len + L - 1) / 2; }
 
 // Column-major volume.
 struct Vol {
