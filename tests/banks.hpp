@@ -66,6 +66,12 @@ inline Bank registry_bank(const char *name) {
   return registry_bank(std::max(row, 0));
 }
 
+inline double max_abs(const Vec &v) {
+  double m = 0;
+  for (double x : v) m = std::max(m, std::fabs(x));
+  return m;
+}
+
 // Coefficients of one level of a len-sample signal with an F-tap filter.
 inline int neo_size(int len, int F, int mode) { return mode == PER ? (len + 1) / 2 : (len + F - 1) / 2; }
 

@@ -17,6 +17,7 @@
 namespace {
 
 using banks::Bank;
+using banks::max_abs;
 using banks::ModeScope;
 using banks::orthogonal;
 using banks::registry_bank;
@@ -51,12 +52,6 @@ Vec random_vec(std::mt19937_64 &rng, int n) {
   Vec v(n);
   for (double &x : v) x = g(rng);
   return v;
-}
-
-double max_abs(const Vec &v) {
-  double m = 0;
-  for (double x : v) m = std::max(m, std::fabs(x));
-  return m;
 }
 
 double rel_err(const Vec &a, const Vec &b) {

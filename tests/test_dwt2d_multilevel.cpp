@@ -19,6 +19,7 @@
 namespace {
 
 using banks::Bank;
+using banks::max_abs;
 using banks::ModeScope;
 using banks::db2;
 using banks::orthogonal;
@@ -73,12 +74,6 @@ Mat reconstruct(const Decomposition &d, const Bank &b) {
   waverec2(d.C.data(), static_cast<int>(d.C.size()), b.lowR.data(), b.highR.data(), b.F(), out.v.data(), out.r, out.c,
            d.S.data(), d.N, d.mode);
   return out;
-}
-
-double max_abs(const Vec &v) {
-  double m = 0;
-  for (double x : v) m = std::max(m, std::fabs(x));
-  return m;
 }
 
 double max_err(const Mat &a, const Mat &b) {
