@@ -72,50 +72,68 @@ bool dwt_neo_line(const double *x, int L, const double *lowD, const double *high
   return true;
 }
 
-bool idwt_neo_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
-                   double *out, int m) noexcept {
-  const long N = 2L * n + F;  // feed_even gives 2n + 1 samples
-  if (n < 1 || F < 1 || m < 0 || m > N) return false;
-  conv_up2(cA, lowR, cD, highR, n, F, 1, centre(N, m), out, m);
-  return true;
-}
+int per_scratch_length(int F) noexcept { return 2 * (F + 4); }
 
-int per_scratch_length(int n, int F) noexcept { return 2 * (n + 2 * (F / 4 + 2)); }
-
-bool idwt_per_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
-                   double *out, int m, double *scratch) noexcept {
-  if (n < 1 || F < 1 || m < 0 || m > 2L * n) return false;
+bool idwt_line_window(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+                      int m, long i0, long i1, bool per, double *out, double *scratch) noexcept {
+  if (n < 1 || F < 1 || m < 0 || i0 < 0 || i1 > m || i0 > i1) return false;
+  if (!per) {
+    // feed_even gives 2n + 1 samples; the full convolution has N = 2n + F,
+    // of which the centred m are kept.
+    const long N = 2L * n + F;
+    if (m > N) return false;
+    conv_up2(cA, lowR, cD, highR, n, F, 1, centre(N, m) + i0, out, static_cast<int>(i1 - i0));
+    return true;
+  }
+  if (m > 2L * n) return false;
   // The forward PER level reads x[2i + ceil(F/2) - j]; its inverse is the
   // synthesis convolution of the periodically continued coefficients,
-  // advanced by F - ceil(F/2): out[i] = s[first + i] with s the polyphase
-  // convolution (phase 1) of the continued vectors. Output i reads the
+  // advanced by F - ceil(F/2): sample i is s[first + i] with s the polyphase
+  // convolution (phase 1) of the continued vectors. Sample i reads the
   // coefficients q in [floor((first + i - F) / 2), floor((first + i - 1) / 2)],
-  // so only the first and last few outputs reach past either end: those are
-  // computed from short wrapped copies, the rest straight from cA and cD.
-  // Every output sums the same terms in the same order either way.
+  // so only the first `head` and the samples from `tail` on reach past
+  // either end (fewer than F/2 + 1 each): those are computed from short
+  // wrapped copies, the rest straight from cA and cD. Every sample sums the
+  // same terms in the same order either way.
   const long first = F - (F + 1) / 2;
-  const long head = std::clamp<long>(F - first, 0, m);          // outputs reading q < 0
-  const long tail = std::clamp<long>(2L * n + 1 - first, head, m);  // outputs from here read q >= n
-  const long avail = per_scratch_length(n, F) / 2;
-  auto wrapped = [&](long i0, long i1) {
-    if (i0 >= i1) return true;
-    const long qlo = floor_div(first + i0 - F, 2), qhi = floor_div(first + i1 - 2, 2) + 1;
+  const long head = std::clamp<long>(F - first, 0, m);
+  const long tail = std::clamp<long>(2L * n + 1 - first, head, m);
+  const long avail = per_scratch_length(F) / 2;
+  auto wrapped = [&](long a, long b) {
+    a = std::max(a, i0), b = std::min(b, i1);
+    if (a >= b) return true;
+    const long qlo = floor_div(first + a - F, 2), qhi = floor_div(first + b - 2, 2) + 1;
     const long len = qhi - qlo;
     if (len > avail) return false;
-    double *a = scratch, *d = scratch + len;
+    double *wa = scratch, *wd = scratch + len;
     for (long t = 0; t < len; ++t) {
       const long q = ((qlo + t) % n + n) % n;
-      a[t] = cA[q];
-      d[t] = cD[q];
+      wa[t] = cA[q];
+      wd[t] = cD[q];
     }
-    conv_up2(a, lowR, d, highR, static_cast<int>(len), F, 1, first - 2 * qlo + i0, out + i0,
-             static_cast<int>(i1 - i0));
+    conv_up2(wa, lowR, wd, highR, static_cast<int>(len), F, 1, first - 2 * qlo + a, out + (a - i0),
+             static_cast<int>(b - a));
     return true;
   };
   if (!wrapped(0, head) || !wrapped(tail, m)) return false;
-  if (tail > head)
-    conv_up2(cA, lowR, cD, highR, n, F, 1, first + head, out + head, static_cast<int>(tail - head));
+  const long a = std::max(head, i0), b = std::min(tail, i1);
+  if (b > a) conv_up2(cA, lowR, cD, highR, n, F, 1, first + a, out + (a - i0), static_cast<int>(b - a));
   return true;
+}
+
+bool idwt_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+               double *out, int m, bool per, double *scratch) noexcept {
+  return idwt_line_window(cA, cD, n, lowR, highR, F, m, 0, m, per, out, scratch);
+}
+
+bool idwt_neo_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+                   double *out, int m) noexcept {
+  return idwt_line(cA, cD, n, lowR, highR, F, out, m, false, nullptr);
+}
+
+bool idwt_per_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+                   double *out, int m, double *scratch) noexcept {
+  return idwt_line(cA, cD, n, lowR, highR, F, out, m, true, scratch);
 }
 
 }  // namespace kelda::dwt1d
@@ -232,7 +250,7 @@ void idwt_neo_per(const double *cA, const double *cD, int n, const double *lowR,
                   double *out, int m) noexcept {
   if (n < 1 || F < 1) return;
   kelda::kernel::Buffer s;
-  if (!s.ensure(static_cast<std::size_t>(per_scratch_length(n, F)))) return;
+  if (!s.ensure(static_cast<std::size_t>(per_scratch_length(F)))) return;
   idwt_per_line(cA, cD, n, lowR, highR, F, out, m, s.data());
 }
 

@@ -26,10 +26,20 @@ bool dwt_neo_line(const double *x, int L, const double *lowD, const double *high
 bool idwt_neo_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
                    double *out, int m) noexcept;
 
-// Exact inverse of a PER forward level; `scratch` holds per_scratch_length(n, F)
-// doubles.
-int per_scratch_length(int n, int F) noexcept;
+// Exact inverse of a PER forward level; `scratch` holds per_scratch_length(F)
+// doubles, whatever the line's length.
+int per_scratch_length(int F) noexcept;
 bool idwt_per_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
                    double *out, int m, double *scratch) noexcept;
+
+// One inverse level, periodic (`per`) or not: idwt_per_line or idwt_neo_line.
+bool idwt_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+               double *out, int m, bool per, double *scratch) noexcept;
+
+// Samples i0 .. i1-1 of that m-sample inverse level, into out[0 .. i1-i0):
+// lets a 2-D pass compute a band of a column's samples. Each sample has the
+// same bits as in the whole line.
+bool idwt_line_window(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
+                      int m, long i0, long i1, bool per, double *out, double *scratch) noexcept;
 
 }  // namespace kelda::dwt1d

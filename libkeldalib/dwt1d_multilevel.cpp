@@ -24,8 +24,7 @@
 namespace {
 
 using kelda::dwt1d::dwt_neo_line;
-using kelda::dwt1d::idwt_neo_line;
-using kelda::dwt1d::idwt_per_line;
+using kelda::dwt1d::idwt_line;
 using kelda::dwt1d::neo_edge_length;
 using kelda::dwt1d::per_scratch_length;
 
@@ -45,16 +44,15 @@ bool is_type(const char *type, const char *want) { return type != nullptr && std
 // which does not depend on the mode.
 class Synthesis {
  public:
-  Synthesis(const double *lowR, const double *highR, int F, int mode, int maxN)
+  Synthesis(const double *lowR, const double *highR, int F, int mode)
       : lowR_(lowR), highR_(highR), F_(F), per_(mode == PER) {
-    if (per_) wrap_ = take(per_scratch_length(std::max(maxN, 1), F));
+    if (per_) wrap_ = take(per_scratch_length(F));
   }
 
   bool ready() const { return !per_ || static_cast<bool>(wrap_); }
 
   bool level(const double *cA, const double *cD, int n, double *out, int m) {
-    return per_ ? idwt_per_line(cA, cD, n, lowR_, highR_, F_, out, m, wrap_.data())
-                : idwt_neo_line(cA, cD, n, lowR_, highR_, F_, out, m);
+    return idwt_line(cA, cD, n, lowR_, highR_, F_, out, m, per_, wrap_.data());
   }
 
  private:
@@ -79,16 +77,14 @@ void reconstruct(const double *coefs, const int *lengths, int steps, const doubl
   }
   // Level i (0-based) turns n = lengths[i + 1] values of each kind into
   // m = lengths[i + 2]; every level but the last lands in ping-pong buffer i % 2.
-  int maxN = 0;
   long maxM[2] = {0, 0};
   for (int i = 0; i < steps; ++i) {
-    maxN = std::max(maxN, lengths[i + 1]);
     if (i + 1 < steps) maxM[i % 2] = std::max<long>(maxM[i % 2], lengths[i + 2]);
   }
   const int last = lengths[steps + 1];
   const bool direct = last == outLen;
   Buffer buf = take(maxM[0] + maxM[1] + (direct ? 0 : std::max(last, 0)));
-  Synthesis syn(lowR, highR, F, mode, maxN);
+  Synthesis syn(lowR, highR, F, mode);
   if (!buf || !syn.ready()) return;
   double *ping[2] = {buf.data(), buf.data() + maxM[0]};
 
@@ -216,7 +212,7 @@ void upwlev(const double *coefs, int coefsLen, const int *lengths, int lengthsLe
   // is moved, so that newCoefs may even share storage with coefs.
   const int m = lengths[2];
   Buffer up = take(m);
-  Synthesis syn(lowR, highR, F, getdwtMode(), lengths[1]);
+  Synthesis syn(lowR, highR, F, getdwtMode());
   if (!up || !syn.ready() || !syn.level(coefs, coefs + lengths[0], lengths[1], up.data(), m)) return;
 
   for (int i = lengthsLen - 1; i >= 2; --i) newLengths[i - 1] = lengths[i];

@@ -188,52 +188,17 @@ void strip_cols(const double *R, int m, int rowsOut, Filters f, int L, int mode,
   }
 }
 
-// One inverse line: the periodic or the non-wrapping single-level inverse.
-void inverse_line(const double *a, const double *d, int n, Filters f, int L, double *out, int m, bool per,
-                  double *scratch) {
-  if (per)
-    kelda::dwt1d::idwt_per_line(a, d, n, f.low, f.high, L, out, m, scratch);
-  else
-    kelda::dwt1d::idwt_neo_line(a, d, n, f.low, f.high, L, out, m);
-}
-
 // Output rows of the inverse computed together: the column pass produces a
 // band of this many rows of its two results, and the row pass turns the band
 // into rows of the output while it is in cache.
 constexpr int kRows = 256;
 
-constexpr long floor_half(long a) { return a >= 0 ? a / 2 : -((-a + 1) / 2); }
-
-// Samples i0 .. i0+nb-1 of one column's inverse (the oR samples that
-// inverse_line gives for the coefficients a, low-pass, and d, high-pass).
-// The periodic inverse reads its coefficients periodically continued by
-// wrap = L/4 + 2 on each side, with the offset of the 1-D periodic inverse;
-// the coefficients a band reaches are passed in place when they do not wrap,
-// else copied into `seg` (2 * (kRows + L + 8) doubles).
+// Samples i0 .. i0+nb-1 of one column's inverse level (coefficients a,
+// low-pass, and d, high-pass), computed alone; `seg` holds
+// per_scratch_length(L) doubles.
 void column_rows(const double *a, const double *d, int r, Filters f, int L, int oR, bool per, int i0, int nb,
                  double *out, double *seg) {
-  if (!per) {
-    const long N = 2 * static_cast<long>(r) + L;  // idwt_neo: centred window of oR samples
-    kelda::kernel::conv_up2(a, f.low, d, f.high, r, L, 1, (N - oR) / 2 + i0, out, nb);
-    return;
-  }
-  const long wrap = L / 4 + 2, n = r + 2 * wrap;
-  const long first = L - (L + 1) / 2 + 2 * wrap + i0;
-  // Sample k meets coefficients q with 2q + 1 = k - j, j < L.
-  const long q0 = std::max(0L, floor_half(first - L)), q1 = std::min(n - 1, floor_half(first + nb - 2));
-  const long count = std::max(1L, q1 - q0 + 1);
-  const double *sa = seg, *sd = seg + count;
-  if (q0 >= wrap && q0 + count <= wrap + r) {
-    sa = a + (q0 - wrap);
-    sd = d + (q0 - wrap);
-  } else {
-    for (long t = 0; t < count; ++t) {
-      const long q = ((q0 + t - wrap) % r + r) % r;
-      seg[t] = a[q];
-      seg[count + t] = d[q];
-    }
-  }
-  kelda::kernel::conv_up2(sa, f.low, sd, f.high, static_cast<int>(count), L, 1, first - 2 * q0, out, nb);
+  kelda::dwt1d::idwt_line_window(a, d, r, f.low, f.high, L, oR, i0, i0 + nb, per, out, seg);
 }
 
 }  // namespace
@@ -292,8 +257,8 @@ bool inverse(const double *cA, const double *cH, const double *cV, const double 
   if (oR > maxR || oC > maxC) return false;
   const std::size_t band = static_cast<std::size_t>(kRows) * c, block = static_cast<std::size_t>(kBlock);
   if (!ws.lo.ensure(band) || !ws.hi.ensure(band) || !ws.lines.ensure(2 * block * c) || !ws.outLo.ensure(block * oC) ||
-      !ws.ext.ensure(static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(c, L))) ||
-      !ws.edge.ensure(2 * static_cast<std::size_t>(kRows + L + 8)))
+      !ws.ext.ensure(static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(L))) ||
+      !ws.edge.ensure(static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(L))))
     return false;
   double *P = ws.lo.data(), *Q = ws.hi.data(), *s = ws.ext.data();
   double *pl = ws.lines.data(), *ql = pl + static_cast<long>(kBlock) * c, *ob = ws.outLo.data();
@@ -314,7 +279,7 @@ bool inverse(const double *cA, const double *cH, const double *cV, const double 
       kelda::lines::gather(Q + b0, 1, kRows, nbb, c, ql);
       for (int b = 0; b < nbb; ++b) {
         const long at = static_cast<long>(b) * c;
-        inverse_line(pl + at, ql + at, c, row, L, ob + static_cast<long>(b) * oC, oC, per, s);
+        kelda::dwt1d::idwt_line(pl + at, ql + at, c, row.low, row.high, L, ob + static_cast<long>(b) * oC, oC, per, s);
       }
       kelda::lines::scatter(ob, nbb, oC, out + i0 + b0, 1, oR);
     }

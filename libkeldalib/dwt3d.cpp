@@ -67,10 +67,7 @@ void forward_strided(const double *src, long count, int len, long step, Pair f, 
 }
 
 void inverse_line(const double *a, const double *d, int n, Pair f, double *out, int m, bool per, double *scratch) {
-  if (per)
-    kelda::dwt1d::idwt_per_line(a, d, n, f.low, f.high, f.L, out, m, scratch);
-  else
-    kelda::dwt1d::idwt_neo_line(a, d, n, f.low, f.high, f.L, out, m);
+  kelda::dwt1d::idwt_line(a, d, n, f.low, f.high, f.L, out, m, per, scratch);
 }
 
 // Inverse along strided lines: line p of the approximation and detail at
@@ -136,8 +133,7 @@ void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int
     return;
   const long plane = static_cast<long>(d1) * d2, V = plane * d3;
   const long r = plane * o3, s = static_cast<long>(o1) * d2;
-  const int scratch = std::max({kelda::dwt1d::per_scratch_length(d1, f1.L), kelda::dwt1d::per_scratch_length(d2, f2.L),
-                                kelda::dwt1d::per_scratch_length(d3, f3.L)});
+  const int scratch = kelda::dwt1d::per_scratch_length(std::max({f1.L, f2.L, f3.L}));
   Lines w;
   Buffer R, S;
   if (!w.reserve(std::max(d2, d3), std::max(o2, o3), scratch) || !R.ensure(4 * static_cast<std::size_t>(r)) ||
