@@ -160,6 +160,27 @@ TEST_P(Dwt1DBits, EveryVariantMatchesItsLiteralComposition) {
   }
 }
 
+// Every signal length from 1 to 300, each with a random filter length the
+// mode admits: the forward level and its inverse match their compositions.
+TEST_P(Dwt1DBits, EveryLengthMatchesTheLiteralComposition) {
+  const int mode = GetParam();
+  std::mt19937_64 rng(99 + mode);
+  for (int L = 1; L <= 300; ++L) {
+    int Fmax = 102;
+    while (Fmax >= 2 && shortest(Fmax, mode) > L) --Fmax;
+    if (Fmax < 2) continue;
+    const int F = std::uniform_int_distribution<int>(2, Fmax)(rng);
+    const Vec lo = ref::random_vec(rng, F), hi = ref::random_vec(rng, F), x = ref::random_vec(rng, L);
+    const int n = mode == PER ? (L + 1) / 2 : (L + F - 1) / 2;
+    Vec a(n), d(n), ra, rd, y(L);
+    dwt_neo(x.data(), L, lo.data(), hi.data(), F, a.data(), d.data(), n, mode);
+    ref::dwt_neo(x, lo, hi, ra, rd, n, mode);
+    ASSERT_TRUE(ref::same_bits(a, ra) && ref::same_bits(d, rd)) << "dwt_neo L=" << L << " F=" << F;
+    idwt_neo(a.data(), d.data(), n, lo.data(), hi.data(), F, y.data(), L);
+    ASSERT_TRUE(ref::same_bits(y, ref::idwt_neo(a, d, lo, hi, L))) << "idwt_neo L=" << L << " F=" << F;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllModes, Dwt1DBits, ::testing::Range(0, 9));
 
 // A signal shorter than a mode can extend is refused: the outputs are left
