@@ -4,17 +4,12 @@
 #include <random>
 #include <vector>
 
+#include "inputs.hpp"
 #include "kelda.h"
 
 namespace {
 
-std::vector<double> random_vec(std::size_t n, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  std::vector<double> v(n);
-  for (auto &x : v) x = u(rng);
-  return v;
-}
+using bench::random_vec;
 
 void BM_dwt_neo(benchmark::State &state) {
   const int L = static_cast<int>(state.range(0)), F = static_cast<int>(state.range(1));

@@ -16,6 +16,7 @@
 
 #include <malloc.h>
 
+#include "inputs.hpp"
 #include "kelda.h"
 
 namespace {
@@ -78,13 +79,7 @@ void free(void *p) {
 
 namespace {
 
-std::vector<double> random_vec(std::size_t n, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  std::vector<double> v(n);
-  for (auto &x : v) x = u(rng);
-  return v;
-}
+using bench::random_vec;
 
 struct Bank {
   std::vector<double> lowD, highD, lowR, highR;

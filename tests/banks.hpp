@@ -72,6 +72,21 @@ inline double max_abs(const Vec &v) {
   return m;
 }
 
+// How far an orthogonal scaling filter is from an orthonormal one: its sum
+// against sqrt(2), its energy against 1 and its products with its own even
+// shifts against 0.
+inline double orthonormality_defect(const Vec &h) {
+  const int F = static_cast<int>(h.size());
+  double sum = 0, energy = 0, shift = 0;
+  for (double v : h) sum += v, energy += v * v;
+  for (int m = 2; m < F; m += 2) {
+    double p = 0;
+    for (int i = 0; i + m < F; ++i) p += h[i] * h[i + m];
+    shift = std::max(shift, std::fabs(p));
+  }
+  return std::max({std::fabs(sum - std::sqrt(2.0)), std::fabs(energy - 1), shift});
+}
+
 // Coefficients of one level of a len-sample signal with an F-tap filter.
 inline int neo_size(int len, int F, int mode) { return mode == PER ? (len + 1) / 2 : (len + F - 1) / 2; }
 

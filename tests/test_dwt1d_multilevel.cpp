@@ -18,6 +18,7 @@ namespace {
 
 using banks::Bank;
 using banks::max_abs;
+using banks::orthonormality_defect;
 using banks::ModeScope;
 using banks::orthogonal;
 using banks::registry_bank;
@@ -233,21 +234,6 @@ TEST(Waverec, PerfectReconstructionOfInlineBanks) {
   for (const Bank &b : inline_banks()) expect_perfect_reconstruction(b, 1e-13, rng);
 }
 
-
-// How far an orthogonal scaling filter is from an orthonormal one: its sum
-// against sqrt(2), its energy against 1 and its products with its own even
-// shifts against 0.
-double orthonormality_defect(const Vec &h) {
-  const int F = static_cast<int>(h.size());
-  double sum = 0, energy = 0, shift = 0;
-  for (double v : h) sum += v, energy += v * v;
-  for (int m = 2; m < F; m += 2) {
-    double p = 0;
-    for (int i = 0; i + m < F; ++i) p += h[i] * h[i + m];
-    shift = std::max(shift, std::fabs(p));
-  }
-  return std::max({std::fabs(sum - r2), std::fabs(energy - 1), shift});
-}
 
 // Every wavelet of the registry, every mode, even and odd lengths, every
 // admissible level: within 1e-10 of the signal. Tables held to fewer digits

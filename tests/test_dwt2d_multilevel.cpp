@@ -20,6 +20,7 @@ namespace {
 
 using banks::Bank;
 using banks::max_abs;
+using banks::orthonormality_defect;
 using banks::ModeScope;
 using banks::db2;
 using banks::orthogonal;
@@ -202,18 +203,6 @@ TEST(Wavedec2a, EqualsTheLevelByLevelCompositionAndReconstructs) {
 // approximation) are only nearly orthonormal, so their bound grows with the
 // filter's defect; the Legendre filters legd2 ... legd9 are not orthonormal
 // and reconstruct nothing (legd1 is Haar).
-double orthonormality_defect(const Vec &h) {
-  const int F = static_cast<int>(h.size());
-  double sum = 0, energy = 0, shift = 0;
-  for (double v : h) sum += v, energy += v * v;
-  for (int m = 2; m < F; m += 2) {
-    double p = 0;
-    for (int i = 0; i + m < F; ++i) p += h[i] * h[i + m];
-    shift = std::max(shift, std::fabs(p));
-  }
-  return std::max({std::fabs(sum - std::sqrt(2.0)), std::fabs(energy - 1), shift});
-}
-
 TEST(Waverec2, PerfectReconstructionOfEveryRegistryWavelet) {
   std::mt19937_64 rng(9);
   int reconstructed = 0;
