@@ -55,10 +55,6 @@ int neo_extended_length(int L, int F, int mode) noexcept { return L + 2 * F + (p
 
 int neo_edge_length(int F) noexcept { return 2 * F + 1; }
 
-int neo_coefficient_length(int L, int F, int mode) noexcept {
-  return mode == PER ? (L + 1) / 2 : (L + F - 1) / 2;
-}
-
 bool dwt_neo_line(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD,
                   int n, int mode, double *ext) noexcept {
   if (F < 1 || n < 0) return false;

@@ -12,10 +12,6 @@ int neo_extended_length(int L, int F, int mode) noexcept;
 // a copy of the signal (2F + 1 doubles, whatever the signal length).
 int neo_edge_length(int F) noexcept;
 
-// Number of coefficients dwt_neo produces from L samples: (L + F - 1) / 2, or
-// ceil(L / 2) in PER.
-int neo_coefficient_length(int L, int F, int mode) noexcept;
-
 // Forward level: cA and cD receive n coefficients each; `ext` holds at least
 // neo_edge_length(F) doubles (neo_extended_length(L, F, mode) is also enough). Returns false, writing nothing to
 // cA or cD, when the signal is too short for the mode or n too large.

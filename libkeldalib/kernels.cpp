@@ -353,12 +353,6 @@ void up_any(const double *const *c, const double *const *f, long n, int F, int p
 
 void allow_wide_vectors(bool allowed) noexcept { allow_simd = allowed; }
 
-void conv_keep(const double *x, int len, const double *f, int F, long first, int step, double *y, int n) noexcept {
-  const double *fs[1] = {f};
-  double *ys[1] = {y};
-  keep_any<1>(whole(x, len), fs, F, first, step, ys, n);
-}
-
 void conv_keep2(const double *x, int len, const double *f0, const double *f1, int F, long first, int step,
                 double *y0, double *y1, int n) noexcept {
   conv_keep2(whole(x, len), f0, f1, F, first, step, y0, y1, n);

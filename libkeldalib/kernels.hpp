@@ -20,14 +20,11 @@ struct Pieces {
   long len[3] = {0, 0, 0};
 };
 
-// Strided convolution, the forward kernel. For i < n:
-//     y[i] = sum_{j=F-1..0} f[j] * x[first + step*i - j]
+// Strided convolution, the forward kernel, with the two filters of equal
+// length of a forward transform (one pass over x feeds both). For i < n:
+//     y_k[i] = sum_{j=F-1..0} f_k[j] * x[first + step*i - j]
 // with x taken as zero outside [0, len). step is 1 (no downsampling) or 2
 // (dyadic downsampling: only the kept outputs are computed).
-void conv_keep(const double *x, int len, const double *f, int F, long first, int step, double *y, int n) noexcept;
-
-// The same over one input with two filters of equal length (low and high
-// pass of a forward transform): one pass over x feeds both outputs.
 void conv_keep2(const double *x, int len, const double *f0, const double *f1, int F, long first, int step,
                 double *y0, double *y1, int n) noexcept;
 void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long first, int step, double *y0,
