@@ -20,19 +20,12 @@ using kernel::conv_up2;
 
 bool per_odd(int L, int mode) { return mode == PER && L % 2 != 0; }
 
-// x extended by `by` samples at each end as the pieces head, x, tail, with
-// the edges written into `edge` (2 * by + 1 doubles); false when the signal is
-// too short for the mode.
+// x extended by `by` samples at each end as pieces (edges written into
+// `edge`, 2 * by + 1 doubles); false when the signal is too short for the mode.
 bool extend_pieces(const double *x, int L, int by, int mode, double *edge, kernel::Pieces &out) {
   const long E = L + 2L * by + (per_odd(L, mode) ? 1 : 0);
   if (L < 1 || by < 0 || !kelda::extension::center_fits(L, static_cast<int>(E), mode)) return false;
-  kelda::extension::edges(x, L, by, mode, edge, edge + by);
-  out.data[0] = edge;
-  out.len[0] = by;
-  out.data[1] = x;
-  out.len[1] = L;
-  out.data[2] = edge + by;
-  out.len[2] = E - L - by;
+  out = kelda::extension::edged(x, L, by, mode, edge);
   return true;
 }
 
@@ -55,16 +48,31 @@ int neo_extended_length(int L, int F, int mode) noexcept { return L + 2 * F + (p
 
 int neo_edge_length(int F) noexcept { return 2 * F + 1; }
 
+namespace {
+// Kept length of a forward level: L + F - 1 samples, or the even length in PER.
+long neo_kept_length(int L, int F, int mode) { return mode == PER ? L + (L % 2) : static_cast<long>(L) + F - 1; }
+}  // namespace
+
+bool neo_fits(int L, int F, int n, int mode) noexcept {
+  return L >= 1 && F >= 1 && n >= 0 && n <= neo_kept_length(L, F, mode) / 2 &&
+         kelda::extension::center_fits(L, neo_extended_length(L, F, mode), mode);
+}
+
+long neo_first(int L, int F, int mode) noexcept {
+  // kept[j] = conv[centre + j] of the N-sample full convolution, and the
+  // coefficients are kept[2i + 1].
+  const long N = neo_extended_length(L, F, mode) + F - 1L;
+  return centre(N, neo_kept_length(L, F, mode)) + 1;
+}
+
+bool idwt_fits(int n, int m, int F, bool per) noexcept {
+  return n >= 1 && F >= 1 && m >= 0 && m <= 2L * n + (per ? 0 : F);
+}
+
 bool dwt_neo_line(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD,
                   int n, int mode, double *ext) noexcept {
-  if (F < 1 || n < 0) return false;
-  const long E = neo_extended_length(L, F, mode);
-  const long N = E + F - 1;                                            // full convolution
-  const long K = mode == PER ? L + (L % 2) : static_cast<long>(L) + F - 1;  // kept length
-  kernel::Pieces xe;
-  if (n > K / 2 || !extend_pieces(x, L, F, mode, ext, xe)) return false;
-  // kept[j] = conv[centre + j] and cA[i] = kept[2i + 1].
-  conv_keep2(xe, lowD, highD, F, centre(N, K) + 1, 2, cA, cD, n);
+  if (!neo_fits(L, F, n, mode)) return false;
+  conv_keep2(kelda::extension::edged(x, L, F, mode, ext), lowD, highD, F, neo_first(L, F, mode), 2, cA, cD, n);
   return true;
 }
 
@@ -72,16 +80,14 @@ int per_scratch_length(int F) noexcept { return 2 * (F + 4); }
 
 bool idwt_line_window(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
                       int m, long i0, long i1, bool per, double *out, double *scratch) noexcept {
-  if (n < 1 || F < 1 || m < 0 || i0 < 0 || i1 > m || i0 > i1) return false;
+  if (!idwt_fits(n, m, F, per) || i0 < 0 || i1 > m || i0 > i1) return false;
   if (!per) {
     // feed_even gives 2n + 1 samples; the full convolution has N = 2n + F,
     // of which the centred m are kept.
     const long N = 2L * n + F;
-    if (m > N) return false;
     conv_up2(cA, lowR, cD, highR, n, F, 1, centre(N, m) + i0, out, static_cast<int>(i1 - i0));
     return true;
   }
-  if (m > 2L * n) return false;
   // The forward PER level reads x[2i + ceil(F/2) - j]; its inverse is the
   // synthesis convolution of the periodically continued coefficients,
   // advanced by F - ceil(F/2): sample i is s[first + i] with s the polyphase

@@ -8,6 +8,17 @@ namespace kelda::dwt1d {
 // Length of the extended signal that one forward level works on.
 int neo_extended_length(int L, int F, int mode) noexcept;
 
+// The size rules of one level, shared by the line transforms here and by
+// the 2-D and 3-D passes that check a whole call before writing anything:
+// a forward level from L samples to n coefficients of each kind is possible
+// (the mode can extend the signal by F, and n does not pass the kept block);
+// its kept outputs start at neo_first in the full convolution of the
+// extended signal; an inverse level from n coefficients to m samples is
+// possible.
+bool neo_fits(int L, int F, int n, int mode) noexcept;
+long neo_first(int L, int F, int mode) noexcept;
+bool idwt_fits(int n, int m, int F, bool per) noexcept;
+
 // Scratch that dwt_neo_line needs: only the extended edges are stored, never
 // a copy of the signal (2F + 1 doubles, whatever the signal length).
 int neo_edge_length(int F) noexcept;

@@ -30,6 +30,8 @@
 #include "kelda.h"
 #include "kernels.hpp"
 
+using kelda::dwt1d::neo_extended_length;
+
 namespace kelda::lines {
 
 // Lines lie side by side (lineStep 1) in every caller, so the block that
@@ -60,24 +62,6 @@ namespace {
 using kelda::kernel::conv_keep2;
 using kelda::lines::kBlock;
 
-// Line x of len samples extended by L at each end in `mode`, as the pieces
-// head, x, tail: only the edges are written, into `edge` (2L + 1 doubles).
-kelda::kernel::Pieces extended_line(const double *x, int len, int L, int mode, double *edge) {
-  const int by = L, after = extended_length(len, L, mode) - len - by;
-  kelda::extension::edges(x, len, by, mode, edge, edge + by);
-  kelda::kernel::Pieces p;
-  p.data[0] = edge;
-  p.len[0] = by;
-  p.data[1] = x;
-  p.len[1] = len;
-  p.data[2] = edge + by;
-  p.len[2] = after;
-  return p;
-}
-
-// Length of the block that dwt2D_neo crops out of the full convolution.
-long cropped(int len, int L, int mode) { return mode == PER ? len + len % 2 : static_cast<long>(len) + L - 1; }
-
 // Subband columns computed together. The forward level works through the
 // subbands in vertical strips of this many columns: the row pass computes,
 // for every row, only the outputs of one strip, and the column pass turns
@@ -103,7 +87,7 @@ struct RowExtended {
 // head and tail of every row: its two ends are copied into a line (the row
 // extension reads at most L + 1 samples at each end) and extended.
 void row_edges(const double *x, int m, int n, int L, int mode, double *head, double *tail, Workspace &ws) {
-  const int tailLen = extended_length(n, L, mode) - n - L, reach = std::min(n, L + 1);
+  const int tailLen = neo_extended_length(n, L, mode) - n - L, reach = std::min(n, L + 1);
   double *lines = ws.lines.data(), *hb = ws.outLo.data(), *tb = ws.outHi.data();
   for (int i0 = 0; i0 < m; i0 += kBlock) {
     const int nb = std::min(kBlock, m - i0);
@@ -177,14 +161,14 @@ void strip_rows(const RowExtended &src, Filters f, int N, long firstC, int j0, i
 // Column pass over one strip's row results (rowsOut x S).
 void strip_cols(const double *R, int m, int rowsOut, Filters f, int L, int mode, int oR, int S, long firstR,
                 double *c0, double *c1, Workspace &ws) {
-  const int M = extended_length(m, L, mode);
+  const int M = neo_extended_length(m, L, mode);
   for (int j = 0; j < S; ++j) {
     const double *col = R + static_cast<long>(rowsOut) * j;
     double *a = c0 + static_cast<long>(oR) * j, *d = c1 + static_cast<long>(oR) * j;
     if (rowsOut == M)  // SP1: already extended
       conv_keep2(col, M, f.low, f.high, L, firstR, 2, a, d, oR);
     else
-      conv_keep2(extended_line(col, m, L, mode, ws.ext.data()), f.low, f.high, L, firstR, 2, a, d, oR);
+      conv_keep2(kelda::extension::edged(col, m, L, mode, ws.ext.data()), f.low, f.high, L, firstR, 2, a, d, oR);
   }
 }
 
@@ -203,14 +187,10 @@ void column_rows(const double *a, const double *d, int r, Filters f, int L, int 
 
 }  // namespace
 
-int extended_length(int len, int L, int mode) noexcept {
-  return len + 2 * L + (mode == PER && len % 2 != 0 ? 1 : 0);
-}
-
 bool forward(const double *x, int m, int n, Filters row, Filters col, int L, int mode, double *cA, double *cH,
              double *cV, double *cD, int oR, int oC, long firstR, long firstC, Workspace &ws) {
   if (m < 1 || n < 1 || L < 1 || oR < 0 || oC < 0) return false;
-  const int M = extended_length(m, L, mode), N = extended_length(n, L, mode);
+  const int M = neo_extended_length(m, L, mode), N = neo_extended_length(n, L, mode);
   if (!kelda::extension::center_fits(n, N, mode) || !kelda::extension::center_fits(m, M, mode)) return false;
   const bool sp1 = mode == SP1;
   const int rowsOut = sp1 ? M : m, tailLen = N - n - L;
@@ -241,20 +221,16 @@ bool forward(const double *x, int m, int n, Filters row, Filters col, int L, int
 
 bool forward_neo(const double *x, int m, int n, Filters row, Filters col, int L, int mode, double *cA, double *cH,
                  double *cV, double *cD, int oR, int oC, Workspace &ws) {
-  if (m < 1 || n < 1 || L < 1) return false;
-  const long Kr = cropped(m, L, mode), Kc = cropped(n, L, mode);
-  if (oR > Kr / 2 || oC > Kc / 2) return false;
-  // Row j of the crop is row (full - K)/2 + j of the full convolution, and
-  // the subbands keep the crop's odd rows and columns.
-  const long fullR = extended_length(m, L, mode) + L - 1L, fullC = extended_length(n, L, mode) + L - 1L;
-  return forward(x, m, n, row, col, L, mode, cA, cH, cV, cD, oR, oC, (fullR - Kr) / 2 + 1, (fullC - Kc) / 2 + 1, ws);
+  // Each axis keeps the outputs that the 1-D forward level keeps.
+  using kelda::dwt1d::neo_first, kelda::dwt1d::neo_fits;
+  if (!neo_fits(m, L, oR, mode) || !neo_fits(n, L, oC, mode)) return false;
+  return forward(x, m, n, row, col, L, mode, cA, cH, cV, cD, oR, oC, neo_first(m, L, mode), neo_first(n, L, mode),
+                 ws);
 }
 
 bool inverse(const double *cA, const double *cH, const double *cV, const double *cD, int r, int c, Filters row,
              Filters col, int L, double *out, int oR, int oC, bool per, Workspace &ws) {
-  if (r < 1 || c < 1 || L < 1 || oR < 0 || oC < 0) return false;
-  const long maxR = 2 * static_cast<long>(r) + (per ? 0 : L), maxC = 2 * static_cast<long>(c) + (per ? 0 : L);
-  if (oR > maxR || oC > maxC) return false;
+  if (!kelda::dwt1d::idwt_fits(r, oR, L, per) || !kelda::dwt1d::idwt_fits(c, oC, L, per)) return false;
   const std::size_t band = static_cast<std::size_t>(kRows) * c, block = static_cast<std::size_t>(kBlock);
   if (!ws.lo.ensure(band) || !ws.hi.ensure(band) || !ws.lines.ensure(2 * block * c) || !ws.outLo.ensure(block * oC) ||
       !ws.ext.ensure(static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(L))) ||
@@ -313,8 +289,8 @@ void dwt2D(const double *x, int m, int n, double *cA, double *cH, double *cV, do
   if (m < 1 || n < 1 || L < 1) return;
   // Each axis keeps the odd outputs of the full convolution (Mr of them) and
   // then the central outRows of those.
-  const long Mr = (kelda::dwt2d::extended_length(m, L, mode) + L - 1L) / 2;
-  const long Nr = (kelda::dwt2d::extended_length(n, L, mode) + L - 1L) / 2;
+  const long Mr = (neo_extended_length(m, L, mode) + L - 1L) / 2;
+  const long Nr = (neo_extended_length(n, L, mode) + L - 1L) / 2;
   if (outRows > Mr || outCols > Nr) return;
   Workspace ws;
   kelda::dwt2d::forward(x, m, n, {lowD, highD}, {lowD, highD}, L, mode, cA, cH, cV, cD, outRows, outCols,

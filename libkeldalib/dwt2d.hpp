@@ -41,10 +41,6 @@ struct Workspace {
                                       // coefficients of a band (inverse)
 };
 
-// Samples of one axis after extension by L at each end (PER first makes an
-// odd length even by repeating the last sample).
-int extended_length(int len, int L, int mode) noexcept;
-
 // Forward level. Subband element (i, j) is element (firstR + 2i, firstC + 2j)
 // of the full 2-D convolution (rows first, then columns) of x extended by L
 // samples on every side in `mode` (plus the repeated last row or column of an

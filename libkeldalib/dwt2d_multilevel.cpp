@@ -16,8 +16,8 @@
 #include <cstring>
 #include <vector>
 
+#include "dwt1d.hpp"
 #include "dwt2d.hpp"
-#include "extension.hpp"
 #include "kelda.h"
 
 namespace {
@@ -36,17 +36,16 @@ struct Offsets {
 
 // A forward level of an m x n matrix into oR x oC subbands is possible.
 bool forward_fits(long m, long n, int L, int mode, long oR, long oC) {
-  if (m < 1 || n < 1 || L < 1 || oR < 0 || oC < 0) return false;
-  const long Kr = mode == PER ? m + m % 2 : m + L - 1, Kc = mode == PER ? n + n % 2 : n + L - 1;
-  if (oR > Kr / 2 || oC > Kc / 2) return false;
-  return kelda::extension::center_fits(static_cast<int>(m), kelda::dwt2d::extended_length(m, L, mode), mode) &&
-         kelda::extension::center_fits(static_cast<int>(n), kelda::dwt2d::extended_length(n, L, mode), mode);
+  using kelda::dwt1d::neo_fits;
+  return neo_fits(static_cast<int>(m), L, static_cast<int>(oR), mode) &&
+         neo_fits(static_cast<int>(n), L, static_cast<int>(oC), mode);
 }
 
 // An inverse level from r x c subbands to oR x oC is possible.
 bool inverse_fits(long r, long c, int L, long oR, long oC, bool per) {
-  if (r < 1 || c < 1 || L < 1 || oR < 0 || oC < 0) return false;
-  return oR <= 2 * r + (per ? 0 : L) && oC <= 2 * c + (per ? 0 : L);
+  using kelda::dwt1d::idwt_fits;
+  return idwt_fits(static_cast<int>(r), static_cast<int>(oR), L, per) &&
+         idwt_fits(static_cast<int>(c), static_cast<int>(oC), L, per);
 }
 
 bool decompose(const double *x, Filters row, Filters col, int L, const int *S, double *C, int N, int mode) {

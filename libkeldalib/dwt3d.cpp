@@ -14,7 +14,6 @@
 
 #include "dwt1d.hpp"
 #include "dwt2d.hpp"
-#include "extension.hpp"
 #include "kelda.h"
 #include "kernels.hpp"
 
@@ -28,17 +27,8 @@ struct Pair {
   int L;
 };
 
-// A forward line level from len samples to n coefficients is possible.
-bool forward_fits(int len, int n, int F, int mode) {
-  if (len < 1 || F < 1 || n < 0) return false;
-  const long K = mode == PER ? len + len % 2 : static_cast<long>(len) + F - 1;
-  return n <= K / 2 &&
-         kelda::extension::center_fits(len, kelda::dwt1d::neo_extended_length(len, F, mode), mode);
-}
-
-bool inverse_fits(int n, int m, int F, bool per) {
-  return n >= 1 && F >= 1 && m >= 0 && m <= 2L * n + (per ? 0 : F);
-}
+bool forward_fits(int len, int n, int F, int mode) { return kelda::dwt1d::neo_fits(len, F, n, mode); }
+bool inverse_fits(int n, int m, int F, bool per) { return kelda::dwt1d::idwt_fits(n, m, F, per); }
 
 // Line scratch shared by every pass of one call.
 struct Lines {

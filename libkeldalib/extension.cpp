@@ -178,6 +178,18 @@ bool extend_rows(Way way, const double *in, int R, int C, double *out, int outC,
 
 bool kelda::extension::center_fits(int L, int Lo, int mode) noexcept { return fits(L, Lo, mode, Way::both); }
 
+kelda::kernel::Pieces kelda::extension::edged(const double *x, int L, int by, int mode, double *edge) noexcept {
+  edges(x, L, by, mode, edge, edge + by);
+  kernel::Pieces p;
+  p.data[0] = edge;
+  p.len[0] = by;
+  p.data[1] = x;
+  p.len[1] = L;
+  p.data[2] = edge + by;
+  p.len[2] = by + (is_per_odd(L, mode) ? 1 : 0);
+  return p;
+}
+
 void kelda::extension::edges(const double *x, int L, int by, int mode, double *head, double *tail) noexcept {
   if (is_per_odd(L, mode)) {
     // Period of L + 1 samples: x[0 .. L-1] and x[L-1] again.

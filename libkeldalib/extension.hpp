@@ -2,6 +2,8 @@
 // extending whether a signal can take the extension.
 #pragma once
 
+#include "kernels.hpp"
+
 namespace kelda::extension {
 
 // True when wextend_1D_center can extend L samples to Lo in this mode.
@@ -12,5 +14,10 @@ bool center_fits(int L, int Lo, int mode) noexcept;
 // it, `tail` the `by` after it (by + 1 in PER with odd L: the repeated last
 // sample first). The caller has checked center_fits.
 void edges(const double *x, int L, int by, int mode, double *head, double *tail) noexcept;
+
+// x extended by `by` samples at each end, as the pieces head, x, tail: only
+// the edges are written, into `edge` (2 * by + 1 doubles). The caller has
+// checked center_fits.
+kernel::Pieces edged(const double *x, int L, int by, int mode, double *edge) noexcept;
 
 }  // namespace kelda::extension
