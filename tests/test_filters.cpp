@@ -269,9 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // Orthogonal families.
 
-TEST(Haar, HaarAndDb1GiveTheSameBank) {
+// haar, db1, bior1.1 and rbior1.1 are the same Haar bank.
+TEST(Haar, HaarShapedNamesGiveTheSameBank) {
   const double a = r2 / 2;  // 1/sqrt(2), correctly rounded
-  for (const char *name : {"haar", "db1"}) {
+  for (const char *name : {"haar", "db1", "bior1.1", "rbior1.1"}) {
     const banks b = banks_of(name);
     expect_values(low(b.analysis), {a, a});
     expect_values(high(b.analysis), {-a, a});
@@ -396,17 +397,6 @@ TEST(Dmey, SymmetricWithATrailingZero) {
 
 // ---------------------------------------------------------------------------
 // Spline biorthogonal families.
-
-TEST(SplineBiorthogonal, Bior11AndRbior11AreHaar) {
-  const double a = r2 / 2;
-  for (const char *name : {"bior1.1", "rbior1.1"}) {
-    const banks b = banks_of(name);
-    expect_values(low(b.analysis), {a, a});
-    expect_values(high(b.analysis), {-a, a});
-    expect_values(low(b.synthesis), {a, a});
-    expect_values(high(b.synthesis), {a, -a});
-  }
-}
 
 TEST(SplineBiorthogonal, Bior13AndRbior13) {
   const double a = r2 / 2, b = r2 / 16;
