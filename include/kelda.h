@@ -416,6 +416,78 @@ KELDA_API void dwt3d_combine(const double *in0, const double *in1, const double 
 KELDA_API void dwt3d_split(const double *in, int a, int b, int c, double *out0, double *out1, double *out2,
                            double *out3, double *out4, double *out5, double *out6, double *out7) KELDA_NOEXCEPT;
 
+/* ---------------------------------------------------------------------- */
+/* Stationary transform                                                    */
+/* ---------------------------------------------------------------------- */
+
+
+/* ---------------------------------------------------------------------- */
+/* Continuous transform                                                    */
+/* ---------------------------------------------------------------------- */
+
+
+/* ---------------------------------------------------------------------- */
+/* Dual-tree complex transform                                             */
+/* ---------------------------------------------------------------------- */
+
+
+/* ---------------------------------------------------------------------- */
+/* Call status                                                             */
+/* ---------------------------------------------------------------------- */
+
+/* Why the last call of the computation library on this thread wrote
+ * nothing. Every function clears it when it completes, and sets it when it
+ * refuses its arguments (outputs untouched) or cannot get scratch memory. */
+typedef enum {
+  KELDA_STATUS_OK = 0,       /* the last call completed                      */
+  KELDA_STATUS_SIZE = 1,     /* sizes that contradict each other or the mode */
+  KELDA_STATUS_NULL = 2,     /* a null array of positive length, or null name */
+  KELDA_STATUS_OVERFLOW = 3, /* a derived length does not fit an int         */
+  KELDA_STATUS_ARGUMENT = 4, /* a level, mode, member or letter out of range */
+  KELDA_STATUS_MEMORY = 5    /* scratch memory could not be had              */
+} kelda_status_code;
+
+/* The kelda_status_code of the last call on this thread. */
+KELDA_API int kelda_status(void) KELDA_NOEXCEPT;
+/* One line saying why, "" after a call that completed. Valid until the next
+ * call on this thread. */
+KELDA_API const char *kelda_status_message(void) KELDA_NOEXCEPT;
+
+
+/* ====================================================================== */
+/* libkelda_gwsupport: host wrappers, validation primitives, validators    */
+/* ====================================================================== */
+
+/* ---------------------------------------------------------------------- */
+/* Host variable access                                                    */
+/* ---------------------------------------------------------------------- */
+
+
+/* ---------------------------------------------------------------------- */
+/* Validation primitives and error notification                            */
+/* ---------------------------------------------------------------------- */
+
+
+/* ---------------------------------------------------------------------- */
+/* Validators: one-dimensional discrete functions and filter queries       */
+/* ---------------------------------------------------------------------- */
+
+
+/* ---------------------------------------------------------------------- */
+/* Validators: two- and three-dimensional discrete functions               */
+/* ---------------------------------------------------------------------- */
+
+
+/* ---------------------------------------------------------------------- */
+/* Validators: utility functions                                           */
+/* ---------------------------------------------------------------------- */
+
+
+/* ---------------------------------------------------------------------- */
+/* Validators: stationary, continuous and dual-tree functions              */
+/* ---------------------------------------------------------------------- */
+
+
 #ifdef __cplusplus
 }
 #endif
