@@ -6,6 +6,7 @@
 
 #include "kelda.h"
 #include "kernels.hpp"
+#include "scratch.hpp"
 
 namespace {
 
@@ -67,7 +68,7 @@ void wcodemat_matrix_row(const double *in, int R, int C, double *out, int, int, 
   if (R < 1 || C < 1) return;
   const bool absolute = absFlag != 0;
   const Range r = int_range(low, high);
-  kelda::kernel::Buffer mn, mx;
+  kelda::scratch::Buffer mn, mx;
   if (!mn.ensure(R) || !mx.ensure(R)) return;
   for (int i = 0; i < R; ++i) mn[i] = mx[i] = value(in[i], absolute);
   for (int j = 1; j < C; ++j) {

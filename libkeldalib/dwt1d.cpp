@@ -10,6 +10,7 @@
 #include "extension.hpp"
 #include "kelda.h"
 #include "kernels.hpp"
+#include "scratch.hpp"
 
 namespace kelda::dwt1d {
 namespace {
@@ -176,7 +177,7 @@ void idwt_feed_odd_ex(const double *const *c, const double *const *f, int n, int
                       int mode) {
   if (n < 1 || F < 1) return;
   const int E = n + 2 * F - 2;
-  kelda::kernel::Buffer ext;
+  kelda::scratch::Buffer ext;
   if (!ext.ensure(static_cast<std::size_t>(NB) * E)) return;
   const double *ce[NB];
   for (int b = 0; b < NB; ++b) {
@@ -194,7 +195,7 @@ extern "C" {
 void dwt_neo(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD, int n,
              int mode) noexcept {
   if (L < 1 || F < 1) return;
-  kelda::kernel::Buffer edge;
+  kelda::scratch::Buffer edge;
   if (!edge.ensure(static_cast<std::size_t>(neo_edge_length(F)))) return;
   dwt_neo_line(x, L, lowD, highD, F, cA, cD, n, mode, edge.data());
 }
@@ -207,7 +208,7 @@ void dwt(const double *x, int L, const double *lowD, const double *highD, int F,
   const long E = L + 2L * F - 2 + (per_odd(L, mode) ? 1 : 0);
   const long N = E + F - 1;
   if (n > N / 2) return;
-  kelda::kernel::Buffer edge;
+  kelda::scratch::Buffer edge;
   if (!edge.ensure(2 * static_cast<std::size_t>(F) + 1)) return;
   kelda::kernel::Pieces xe;
   if (!extend_pieces(x, L, F - 1, mode, edge.data(), xe)) return;
@@ -251,7 +252,7 @@ void idwt_detail_neo(const double *c, int n, const double *f, int F, double *out
 void idwt_neo_per(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
                   double *out, int m) noexcept {
   if (n < 1 || F < 1) return;
-  kelda::kernel::Buffer s;
+  kelda::scratch::Buffer s;
   if (!s.ensure(static_cast<std::size_t>(per_scratch_length(F)))) return;
   idwt_per_line(cA, cD, n, lowR, highR, F, out, m, s.data());
 }

@@ -20,6 +20,7 @@
 #include "dwt1d.hpp"
 #include "kelda.h"
 #include "kernels.hpp"
+#include "scratch.hpp"
 
 namespace {
 
@@ -28,7 +29,7 @@ using kelda::dwt1d::idwt_line;
 using kelda::dwt1d::neo_edge_length;
 using kelda::dwt1d::per_scratch_length;
 
-using kelda::kernel::Buffer;
+using kelda::scratch::Buffer;
 
 // n doubles of scratch, or an empty buffer when memory runs out.
 Buffer take(long n) {

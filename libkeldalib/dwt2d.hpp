@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "kernels.hpp"
+#include "scratch.hpp"
 
 namespace kelda::lines {
 
@@ -20,7 +21,7 @@ void gather(const double *src, long lineStep, long sampleStep, int count, int le
 // dst[b*lineStep + j*sampleStep] = src[b*len + j] for b < count, j < len.
 void scatter(const double *src, int count, int len, double *dst, long lineStep, long sampleStep) noexcept;
 
-using kelda::kernel::Buffer;
+using kelda::scratch::Buffer;
 
 }  // namespace kelda::lines
 

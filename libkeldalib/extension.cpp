@@ -11,6 +11,7 @@
 #include "extension.hpp"
 #include "kelda.h"
 #include "kernels.hpp"
+#include "scratch.hpp"
 
 namespace {
 
@@ -165,7 +166,7 @@ void extend_lines(Way way, const double *in, int L, double *out, int Lo, int cou
 // Extend every row of the R x C matrix `in` to outC samples into the R x outC
 // matrix `out`: rows are made contiguous by a transposition first.
 bool extend_rows(Way way, const double *in, int R, int C, double *out, int outC, int mode) {
-  kelda::kernel::Buffer rowsT, extT;
+  kelda::scratch::Buffer rowsT, extT;
   if (!rowsT.ensure(static_cast<std::size_t>(R) * C) || !extT.ensure(static_cast<std::size_t>(R) * outC))
     return false;
   matrix_tran(in, C, R, rowsT.data(), C, R);
@@ -231,7 +232,7 @@ void wextend_2D(const double *in, int R, int C, double *out, int outR, int outC,
                 const char *colWay) noexcept {
   const Way rw = way_of_char(rowWay), cw = way_of_char(colWay);
   if (R < 1 || C < 1 || !fits(C, outC, mode, rw) || !fits(R, outR, mode, cw)) return;
-  kelda::kernel::Buffer rows;
+  kelda::scratch::Buffer rows;
   if (!rows.ensure(static_cast<std::size_t>(R) * outC) || !extend_rows(rw, in, R, C, rows.data(), outC, mode))
     return;
   extend_lines(cw, rows.data(), R, out, outR, outC, mode);

@@ -16,10 +16,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 
 namespace kelda::kernel {
 namespace {
@@ -376,46 +374,6 @@ void conv_up2(const double *cA, const double *fA, const double *cD, const double
   const double *cs[2] = {cA, cD};
   const double *fs[2] = {fA, fD};
   up_any<2>(cs, fs, n, F, phase, first, y, m);
-}
-
-bool Buffer::ensure(std::size_t n) noexcept {
-  if (n <= n_ && p_ != nullptr) return true;
-  release();
-  constexpr std::size_t kHuge = std::size_t{2} << 20;
-  const std::size_t count = std::max<std::size_t>(n, 1);
-  if (count > (std::size_t{1} << 60) / sizeof(double)) {
-    std::fprintf(stderr, "kelda: cannot take %zu doubles of scratch space; the call returns without results\n", n);
-    return false;
-  }
-  const std::size_t bytes = count * sizeof(double);
-  if (bytes >= kHuge / 2) {
-    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    p_ = static_cast<double *>(std::aligned_alloc(kHuge, rounded));
-#ifdef MADV_HUGEPAGE
-    if (p_ != nullptr) madvise(p_, rounded, MADV_HUGEPAGE);
-#endif
-  } else {
-    p_ = static_cast<double *>(std::malloc(bytes));
-  }
-  if (p_ == nullptr) {
-    std::fprintf(stderr, "kelda: out of memory taking %zu doubles of scratch space; the call returns without results\n",
-                 n);
-    return false;
-  }
-  n_ = n;
-  return true;
-}
-
-bool Buffer::zeros(std::size_t n) noexcept {
-  if (!ensure(n)) return false;
-  std::fill_n(p_, n, 0.0);
-  return true;
-}
-
-void Buffer::release() noexcept {
-  std::free(p_);
-  p_ = nullptr;
-  n_ = 0;
 }
 
 }  // namespace kelda::kernel

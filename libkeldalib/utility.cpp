@@ -13,6 +13,7 @@
 
 #include "kelda.h"
 #include "kernels.hpp"
+#include "scratch.hpp"
 
 namespace {
 
@@ -234,7 +235,7 @@ void conv(const double *in, int L, double *out, int n, const double *f, int F) n
     return;
   }
   const std::size_t pad = F - 1, len = std::max(L, 0);
-  kelda::kernel::Buffer buf;
+  kelda::scratch::Buffer buf;
   if (!buf.zeros(std::max(len + 2 * pad, n + pad))) return;
   std::copy_n(in, len, buf.data() + pad);
   for (int i = 0; i < n; ++i) {
@@ -252,7 +253,7 @@ void i_conv(const double *in, int L, double *out, int n, const double *f, int F)
     std::fill_n(out, n, 0.0);
     return;
   }
-  kelda::kernel::Buffer twice, full;
+  kelda::scratch::Buffer twice, full;
   if (!twice.ensure(2 * static_cast<std::size_t>(L)) || !full.ensure(static_cast<std::size_t>(F) + n)) return;
   std::copy_n(in, L, twice.data());
   std::copy_n(in, L, twice.data() + L);

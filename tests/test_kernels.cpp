@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernels.hpp"
+#include "scratch.hpp"
 #include "reference.hpp"
 
 namespace {
@@ -66,9 +67,10 @@ namespace {
 // Scratch that cannot be had is refused, not thrown or aborted on, and a
 // buffer that was refused can still be used for a size that fits.
 TEST(Kernels, ScratchRefusesWhatMemoryCannotHold) {
-  kelda::kernel::Buffer b;
+  kelda::scratch::Buffer b;
   EXPECT_FALSE(b.ensure(std::size_t{1} << 50));  // 8 PiB
   EXPECT_FALSE(b.ensure(~std::size_t{0} / 4));   // more bytes than an address can count
+  EXPECT_EQ(kelda_status(), KELDA_STATUS_MEMORY);
   EXPECT_FALSE(static_cast<bool>(b));
   ASSERT_TRUE(b.zeros(1000));
   EXPECT_EQ(b[999], 0.0);

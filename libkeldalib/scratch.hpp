@@ -1,0 +1,44 @@
+// Scratch memory: the one way the library takes working memory.
+#pragma once
+
+#include <cstddef>
+
+namespace kelda::scratch {
+
+// Scratch doubles for one call (or one multi-level loop), grown on demand and
+// released on destruction. Contents are unspecified unless zeros() filled
+// them. An allocation failure is never thrown and never ends the process:
+// ensure() and zeros() set the call status to KELDA_STATUS_MEMORY and return
+// false, and the caller returns with its outputs untouched. Buffers of a
+// megabyte or more are aligned to 2 MiB and offered to the kernel as huge
+// pages, which spares long signals and large matrices most page faults.
+class Buffer {
+ public:
+  Buffer() = default;
+  Buffer(const Buffer &) = delete;
+  Buffer &operator=(const Buffer &) = delete;
+  Buffer(Buffer &&o) noexcept : p_(o.p_), n_(o.n_) { o.p_ = nullptr, o.n_ = 0; }
+  Buffer &operator=(Buffer &&o) noexcept {
+    if (this != &o) {
+      release();
+      p_ = o.p_, n_ = o.n_;
+      o.p_ = nullptr, o.n_ = 0;
+    }
+    return *this;
+  }
+  ~Buffer() { release(); }
+  // At least n doubles (contents not kept); false when out of memory.
+  bool ensure(std::size_t n) noexcept;
+  // ensure(n), then n zeros.
+  bool zeros(std::size_t n) noexcept;
+  double *data() const noexcept { return p_; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  double &operator[](std::size_t i) const noexcept { return p_[i]; }
+  void release() noexcept;
+
+ private:
+  double *p_ = nullptr;
+  std::size_t n_ = 0;
+};
+
+}  // namespace kelda::scratch
