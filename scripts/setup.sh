@@ -6,7 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
-          python3 python3-numpy python3-pywt)
+          clang libclang-rt-14-dev libkissfft-dev libpng-dev scilab-cli scilab-include
+          python3 python3-numpy python3-pywt python3-dtcwt)
 
 missing=()
 for p in "${packages[@]}"; do
