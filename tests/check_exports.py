@@ -18,7 +18,10 @@ for decl in re.findall(r"KELDA_API\s+([^;]*);", header):
 
 out = subprocess.run(["nm", "-D", "--defined-only", os.environ["KELDA_LIB"]],
                      check=True, capture_output=True, text=True).stdout
-exported = {line.split()[-1] for line in out.splitlines() if line.split()[1] in "TDBRVW"}
+# A sanitised build exports the sanitisers' own hooks beside the API.
+SANITIZER = ("__asan", "__ubsan", "__sanitizer", "__lsan", "__odr_asan", "___asan")
+exported = {line.split()[-1] for line in out.splitlines()
+            if line.split()[1] in "TDBRVW" and not line.split()[-1].startswith(SANITIZER)}
 
 extra, missing = sorted(exported - declared), sorted(declared - exported)
 for name in extra:
