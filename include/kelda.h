@@ -430,6 +430,68 @@ KELDA_API void dwt3d_split(const double *in, int a, int b, int c, double *out0, 
 /* Dual-tree complex transform                                             */
 /* ---------------------------------------------------------------------- */
 
+/* Two real trees whose coefficients are the real and imaginary parts of
+ * complex ones. Level 1 of a tree runs with its first-stage filters and
+ * levels 2 .. N with its later-stage filters, all L taps; pairs are (low-pass,
+ * high-pass): decomposition pairs as the analysis initializers deliver them,
+ * reconstruction pairs as the synthesis initializers do (Farras "fa1"/"fa2"
+ * for the first stage and Kingsbury Q-shift "ksq1"/"ksq2" for the later
+ * stages: member 1 for tree 1, member 2 for tree 2). A tree's packed vector
+ * has the layout of an N-level decomposition. Later-stage filters may be
+ * null when N = 1. A call whose sizes do not match (see each function)
+ * writes nothing and sets kelda_status(); outputs must not overlap inputs. */
+
+/* Both trees of the signal x (n samples): C1 and C2 receive T values each,
+ * T = lengths[0] + ... + lengths[N], the 1-D layout A_N, D_N, ..., D_1.
+ * lengths (lengthsLen = N + 2 ints) is the length vector that
+ * wave_dec_len_cal gives for (L, n, N) in `mode`; every level's input must
+ * be long enough for the mode to extend it by L. */
+KELDA_API void cowavedec(const double *x, int n, double *C1, double *C2, int T, const double *lowD1f,
+                         const double *highD1f, const double *lowD2f, const double *highD2f, const double *lowD1,
+                         const double *highD1, const double *lowD2, const double *highD2, int L, const int *lengths,
+                         int lengthsLen, int N, int mode) KELDA_NOEXCEPT;
+/* The n samples of the signal from both trees (T values each, sizes as for
+ * cowavedec): the average of the two trees' reconstructions. In PER each
+ * level is inverted periodically, exactly. C1 and C2 are only read. */
+KELDA_API void cowaverec(const double *C1, const double *C2, int T, double *out, int n, const double *lowR1f,
+                         const double *highR1f, const double *lowR2f, const double *highR2f, const double *lowR1,
+                         const double *highR1, const double *lowR2, const double *highR2, int L, const int *lengths,
+                         int lengthsLen, int N, int mode) KELDA_NOEXCEPT;
+/* One 2-D tree of the m x n matrix x with the same filters along rows and
+ * columns: C receives T values in the layout of wavedec2, T the total that
+ * wave_mem_cal gives for the N-level size table of (m, n), L in `mode` (the
+ * table matrix_wavedec_len_cal makes when `mode` is the current mode). The
+ * seventh int is not read. */
+KELDA_API void cowavedec2(const double *x, int m, int n, const double *lowDf, const double *highDf,
+                          const double *lowD, const double *highD, int L, int unused, double *C, int T, int N,
+                          int mode) KELDA_NOEXCEPT;
+/* The m x n matrix from one 2-D tree (T values, sizes as for cowavedec2).
+ * C is only read: the level-1 approximation is rebuilt in scratch. In PER
+ * each level is inverted periodically, exactly. */
+KELDA_API void cowaverec2(const double *C, int T, const double *lowRf, const double *highRf, const double *lowR,
+                          const double *highR, int L, double *out, int m, int n, int unused, int N,
+                          int mode) KELDA_NOEXCEPT;
+/* cowavedec2 with separate row and column filters per stage: first-stage
+ * row pair, first-stage column pair, later-stage row pair, later-stage
+ * column pair (the layout of wavedec2a). */
+KELDA_API void cowavedec2a(const double *x, int m, int n, const double *rowLowDf, const double *rowHighDf,
+                           const double *colLowDf, const double *colHighDf, const double *rowLowD,
+                           const double *rowHighD, const double *colLowD, const double *colHighD, int L, int unused,
+                           double *C, int T, int N, int mode) KELDA_NOEXCEPT;
+/* cowaverec2 with separate row and column filters, in cowavedec2a's order. */
+KELDA_API void cowaverec2a(const double *C, int T, const double *rowLowRf, const double *rowHighRf,
+                           const double *colLowRf, const double *colHighRf, const double *rowLowR,
+                           const double *rowHighR, const double *colLowR, const double *colHighR, int L, double *out,
+                           int m, int n, int unused, int N, int mode) KELDA_NOEXCEPT;
+/* Combines two trees' vectors A and B (T values each) into P and Q (T values
+ * each): the first r * c values (the approximation) are copied, A's to P and
+ * B's to Q; each later i gives P[i] = (B[i] + A[i]) / 2, Q[i] = (A[i] - B[i]) / 2.
+ * P and Q may be A and B themselves. Needs 0 <= r * c <= T. */
+KELDA_API void copmd(const double *A, const double *B, int T, int r, int c, double *P, double *Q) KELDA_NOEXCEPT;
+/* The inverse of copmd: P[i] = B[i] + A[i], Q[i] = A[i] - B[i] after the
+ * first r * c values. */
+KELDA_API void copmr(const double *A, const double *B, int T, int r, int c, double *P, double *Q) KELDA_NOEXCEPT;
+
 
 /* ---------------------------------------------------------------------- */
 /* Call status                                                             */
