@@ -524,25 +524,323 @@ KELDA_API const char *kelda_status_message(void) KELDA_NOEXCEPT;
 /* Host variable access                                                    */
 /* ---------------------------------------------------------------------- */
 
+/* Thin wrappers over the host's (Scilab's) gateway API. ctx is the host's API
+ * context (a gateway's pvApiCtx), passed unchanged to every host call; fname
+ * is the calling command's name, used in messages. Positions are 1-based
+ * input positions; slots are 1-based output slots (host variable number
+ * = number of inputs + slot). Every wrapper stops at the first failing host
+ * call, lets the host print that error once, and returns
+ * KELDA_GWSUPPORT_ERROR (null, or 0 for the two value queries). */
+#define KELDA_GWSUPPORT_OK 1
+#define KELDA_GWSUPPORT_ERROR 0
+
+/* Readers. Data pointers point into the host's storage of the argument.
+ * The three two-dimensional readers refuse (message through Scierror) an
+ * argument that is not of type 1 or that has more than two dimensions. */
+/* rows x cols real doubles (the real part of a complex argument). */
+KELDA_API int kelda_gwsupport_GetRealMatrixOfDoubles(void *ctx, const char *fname, int position, int *rows,
+                                                     int *cols, double **data) KELDA_NOEXCEPT;
+/* rows x cols complex doubles as two arrays: real and imaginary parts. */
+KELDA_API int kelda_gwsupport_GetComplexMatrixOfDoubles(void *ctx, const char *fname, int position, int *rows,
+                                                        int *cols, double **re, double **im) KELDA_NOEXCEPT;
+/* rows x cols doubles converted by the host to ints. */
+KELDA_API int kelda_gwsupport_GetRealMatrixOfDoublesAsInteger(void *ctx, const char *fname, int position,
+                                                              int *rows, int *cols, int **data) KELDA_NOEXCEPT;
+/* An array of doubles of any number of dimensions: *ndims sizes at *dims,
+ * their product of values at *data (both host-owned). fname is not read. */
+KELDA_API int kelda_gwsupport_GetRealHypermatofdouble(void *ctx, const char *fname, int position, int **dims,
+                                                      int *ndims, double **data) KELDA_NOEXCEPT;
+/* A string matrix as rows*cols malloc'ed C strings in the host's order, or
+ * null. The caller frees each string, then the array. On any failure
+ * nothing stays allocated. fname is not read. */
+KELDA_API char **kelda_gwsupport_GetMatrixOfString(void *ctx, const char *fname, int position, int *rows,
+                                                   int *cols) KELDA_NOEXCEPT;
+/* A single string, allocated by the host; the caller releases it through the
+ * host API (freeAllocatedSingleString). */
+KELDA_API int kelda_gwsupport_GetScalarString(void *ctx, const char *fname, int position,
+                                              char **string) KELDA_NOEXCEPT;
+
+/* Creators: a new rows x cols result at output slot `slot`, assigned as that
+ * output; *data points into its host-owned storage, which the caller fills.
+ * fname is not read. */
+KELDA_API int kelda_gwsupport_AllocMatrixOfDoubles(void *ctx, const char *fname, int slot, int rows, int cols,
+                                                   double **data) KELDA_NOEXCEPT;
+KELDA_API int kelda_gwsupport_AllocComplexMatrixOfDoubles(void *ctx, const char *fname, int slot, int rows,
+                                                          int cols, double **re, double **im) KELDA_NOEXCEPT;
+KELDA_API int kelda_gwsupport_AllocMatrixOfDoublesAsInteger(void *ctx, const char *fname, int slot, int rows,
+                                                            int cols, int **data) KELDA_NOEXCEPT;
+KELDA_API int kelda_gwsupport_AllocMatrixOfUnsignedInteger16(void *ctx, const char *fname, int slot, int rows,
+                                                             int cols, unsigned short **data) KELDA_NOEXCEPT;
+KELDA_API int kelda_gwsupport_AllocMatrixOfInteger32(void *ctx, const char *fname, int slot, int rows, int cols,
+                                                     int **data) KELDA_NOEXCEPT;
+/* A rows x cols string result copied from strings[rows*cols]. On success the
+ * pointer array (malloc'ed by the caller) is freed here and the strings stay
+ * the caller's; on failure nothing is freed. */
+KELDA_API int kelda_gwsupport_CreateMatrixOfString(void *ctx, const char *fname, int slot, int rows, int cols,
+                                                   char **strings) KELDA_NOEXCEPT;
+/* An N-dimensional array result copied from data (ndims sizes at dims). */
+KELDA_API int kelda_gwsupport_CreateHypermatOfDouble(void *ctx, const char *fname, int slot, int *dims, int ndims,
+                                                     double *data) KELDA_NOEXCEPT;
+
+/* Queries. */
+/* The host type code of the argument (1 doubles, 10 strings, 17 mlist), 0 on failure. */
+KELDA_API int kelda_gwsupport_GetType(void *ctx, int position) KELDA_NOEXCEPT;
+/* Rows and columns as the host reports them (for an array of more than two
+ * dimensions, its first two). */
+KELDA_API int kelda_gwsupport_GetMatrixdims(void *ctx, int position, int *rows, int *cols) KELDA_NOEXCEPT;
+/* Nonzero for a complex argument; 0 for a real one and on failure. */
+KELDA_API int kelda_gwsupport_IsVarComplex(void *ctx, int position) KELDA_NOEXCEPT;
+
 
 /* ---------------------------------------------------------------------- */
 /* Validation primitives and error notification                            */
 /* ---------------------------------------------------------------------- */
+
+/* Error codes a validator reports (0: accepted) and their messages. */
+typedef struct {
+  int errorCode;
+  char message[152];
+} error_notification;
+
+#define errorNum 10
+KELDA_API extern const error_notification strErrNoti[errorNum];
+
+/* Argument kinds, asked of the host by 1-based input position. Shapes do not
+ * overlap: a scalar is 1x1, a vector 1xn or nx1 with n > 1, a matrix at least
+ * 2x2, an empty matrix 0x0; an argument of more than two dimensions is none
+ * of them. A missing position is of no kind. */
+/* Shape queries: return 1 and write 1 or 0 to *answer. */
+KELDA_API int void_check(void *ctx, int position, int *answer) KELDA_NOEXCEPT;
+KELDA_API int scalar_check(void *ctx, int position, int *answer) KELDA_NOEXCEPT;
+KELDA_API int vector_check(void *ctx, int position, int *answer) KELDA_NOEXCEPT;
+KELDA_API int matrix_check(void *ctx, int position, int *answer) KELDA_NOEXCEPT;
+/* *answer = 1 when the argument is complex. */
+KELDA_API int real_or_complex(void *ctx, int position, int *answer) KELDA_NOEXCEPT;
+
+/* Kind predicates: 1 when the argument at position is of the kind, else 0. */
+KELDA_API int sci_matrix_vector_real(void *ctx, int position) KELDA_NOEXCEPT;
+KELDA_API int sci_matrix_vector_complex(void *ctx, int position) KELDA_NOEXCEPT;
+KELDA_API int sci_matrix_matrix_real(void *ctx, int position) KELDA_NOEXCEPT;
+KELDA_API int sci_matrix_matrix_complex(void *ctx, int position) KELDA_NOEXCEPT;
+KELDA_API int sci_matrix_scalar_real(void *ctx, int position) KELDA_NOEXCEPT;
+KELDA_API int sci_matrix_void(void *ctx, int position) KELDA_NOEXCEPT;
+KELDA_API int sci_strings_scalar(void *ctx, int position) KELDA_NOEXCEPT;
+KELDA_API int sci_strings_vector(void *ctx, int position) KELDA_NOEXCEPT;
+/* The three-dimensional kind: an mlist (type 17), or a real array of doubles
+ * with exactly three dimensions (how Scilab 6 hands over N-D arrays). */
+KELDA_API int sci_mlist_check(void *ctx, int position) KELDA_NOEXCEPT;
+
+/* Length and size checks; count = rows * cols of the argument. */
+/* 1 when count(position) = n. */
+KELDA_API int length_check(void *ctx, int position, int n) KELDA_NOEXCEPT;
+/* 1 when count(a) = count(b). */
+KELDA_API int vector_length_check(void *ctx, int a, int b) KELDA_NOEXCEPT;
+/* 1 when a and b have the same rows and the same columns. */
+KELDA_API int matrix_length_check(void *ctx, int a, int b) KELDA_NOEXCEPT;
+/* 1 when rows(position) = n; 1 when cols(position) = n. */
+KELDA_API int matrix_row_length_check(void *ctx, int position, int n) KELDA_NOEXCEPT;
+KELDA_API int matrix_col_length_check(void *ctx, int position, int n) KELDA_NOEXCEPT;
+/* Return 1; *order = 0 when n = count, 1 when n < count, -1 when n > count. */
+KELDA_API int vector_length_compare(void *ctx, int position, int n, int *order) KELDA_NOEXCEPT;
+/* Return 1; each order compares r with rows and c with cols the same way. */
+KELDA_API int matrix_length_compare(void *ctx, int position, int r, int c, int *rowOrder,
+                                    int *colOrder) KELDA_NOEXCEPT;
+
+/* Text checks (a null text never matches). */
+/* 1 when the first character of text is letter. */
+KELDA_API int scalar_string_check(const char *text, char letter) KELDA_NOEXCEPT;
+/* *found = 1 when name is exactly one of the 24 names of ei. */
+KELDA_API void extension_check(const char *name, int *found) KELDA_NOEXCEPT;
+/* *found = 1 when a row of wi has exactly this name and family number. */
+KELDA_API void wavelet_family_check(const char *name, int family, int *found) KELDA_NOEXCEPT;
+/* *code = 0 when name is a discrete wavelet of the families haar, db, coif,
+ * sym, bior, beylkin, vaidyanathan, dmey, bath, legd or rbior, else 6. */
+KELDA_API void wfilters_content_validate(void *ctx, int *code, const char *name) KELDA_NOEXCEPT;
+
+/* Prints the message of code through the host console; nothing for 0 or a
+ * code not in strErrNoti. */
+KELDA_API void validate_print(int code) KELDA_NOEXCEPT;
+/* Prints the current extension mode (getdwtMode) as a three-line banner. */
+KELDA_API void dwt_print(void) KELDA_NOEXCEPT;
 
 
 /* ---------------------------------------------------------------------- */
 /* Validators: one-dimensional discrete functions and filter queries       */
 /* ---------------------------------------------------------------------- */
 
+/* Form validators write *code = 0 and the flow number of the first argument
+ * layout that the call matches, or *code = 20 (flow untouched). Content
+ * validators write *code = 0, then run the checks of the flow in order, each
+ * failing check writing its code (6 wavelet name, 5 extension name, 1 level,
+ * 4 option letter, 20 the "mode" literal), so the last failure stands. The
+ * strings and ints are the call's arguments as the flow's kinds read them;
+ * a flow reads only those it has; a null one fails its check. */
+
+/* Single-form filter queries: orthfilt(RV), biorfilt(RV, RV),
+ * dbwavf/coifwavf/symwavf/legdwavf/biorwavf/rbiorwavf(S); the content
+ * validators accept a name of their family only (else 6). */
+KELDA_API void orthfilt_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void biorfilt_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void dbwavf_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void dbwavf_content_validate(void *ctx, int *code, const char *name) KELDA_NOEXCEPT;
+KELDA_API void coifwavf_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void coifwavf_content_validate(void *ctx, int *code, const char *name) KELDA_NOEXCEPT;
+KELDA_API void symwavf_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void symwavf_content_validate(void *ctx, int *code, const char *name) KELDA_NOEXCEPT;
+KELDA_API void legdwavf_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void legdwavf_content_validate(void *ctx, int *code, const char *name) KELDA_NOEXCEPT;
+KELDA_API void biorwavf_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void biorwavf_content_validate(void *ctx, int *code, const char *name) KELDA_NOEXCEPT;
+KELDA_API void rbiorwavf_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void rbiorwavf_content_validate(void *ctx, int *code, const char *name) KELDA_NOEXCEPT;
+
+/* wfilters(name) with 4 outputs: flow 1; wfilters(name, option) with 2
+ * outputs: flow 2, 3, 4, 5 for an option beginning with d, r, l, h. option is
+ * argument 2 as read by the gateway. Content: wfilters_content_validate. */
+KELDA_API void wfilters_form_validate(void *ctx, int *code, int *flow, const char *option, int nIn,
+                                      int nOut) KELDA_NOEXCEPT;
+/* wmaxlev(RS, S) or wmaxlev(two-element RV, S). */
+KELDA_API void wmaxlev_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+
+/* dwt: 1 (x, name), 2 (x, Lo, Hi), 3 (x, name, "mode", ext), 4 (x, Lo, Hi,
+ * "mode", ext); s1..s3 are the call's strings in order of position. */
+KELDA_API void dwt_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void dwt_content_validate(void *ctx, int *code, int flow, const char *s1, const char *s2,
+                                    const char *s3) KELDA_NOEXCEPT;
+/* idwt: (cA, cD, ...) with flows 1-8 after positions 3..7; one of cA, cD may
+ * be empty. sK is the string and numK the integer at position K. */
+KELDA_API void idwt_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void idwt_content_validate(void *ctx, int *code, int flow, const char *s3, int *num4, int *num5,
+                                    const char *s4, const char *s5, const char *s6,
+                                    const char *s7) KELDA_NOEXCEPT;
+/* wavedec: 1 (x, N, name), 2 (x, N, Lo, Hi). */
+KELDA_API void wavedec_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void wavedec_content_validate(void *ctx, int *code, int flow, int *level,
+                                        const char *name) KELDA_NOEXCEPT;
+/* waverec and upwlev: 1 (C, L, name), 2 (C, L, Lo, Hi). */
+KELDA_API void waverec_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void waverec_content_validate(void *ctx, int *code, int flow, const char *name) KELDA_NOEXCEPT;
+KELDA_API void upwlev_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void upwlev_content_validate(void *ctx, int *code, int flow, const char *name) KELDA_NOEXCEPT;
+/* appcoef: 1 (C, L, name), 2 (C, L, name, N), 3 (C, L, Lo, Hi), 4 (C, L, Lo, Hi, N). */
+KELDA_API void appcoef_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void appcoef_content_validate(void *ctx, int *code, int flow, const char *name) KELDA_NOEXCEPT;
+/* detcoef: 1 (C, L), 2 (C, L, N). */
+KELDA_API void detcoef_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+/* wenergy(C, L). */
+KELDA_API void wenergy_form_validate(void *ctx, int *code, int nIn) KELDA_NOEXCEPT;
+/* wrcoef: 1 (kind, C, L, name), 2 (.., name, N), 3 (kind, C, L, Lo, Hi),
+ * 4 (.., Hi, N); kind begins with a or d. */
+KELDA_API void wrcoef_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void wrcoef_content_validate(void *ctx, int *code, int flow, const char *kind, const char *name,
+                                       int *num5, int *num6) KELDA_NOEXCEPT;
+/* upcoef: flows 1-6 of (kind, x, name | Lo, Hi [, N [, L]]). */
+KELDA_API void upcoef_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void upcoef_content_validate(void *ctx, int *code, int flow, const char *kind, const char *name,
+                                       int *num4, int *num5, int *num6) KELDA_NOEXCEPT;
+
 
 /* ---------------------------------------------------------------------- */
 /* Validators: two- and three-dimensional discrete functions               */
 /* ---------------------------------------------------------------------- */
 
+/* Same conventions as the one-dimensional validators. sK is the string at
+ * position K; zK points to the integers of the size vector at position K. */
+/* dwt2: 1 (X, name), 2 (X, Lo, Hi), 3 (X, name, "mode", ext), 4 (X, Lo, Hi, "mode", ext). */
+KELDA_API void dwt2_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void dwt2_content_validate(void *ctx, int *code, int flow, const char *s2, const char *s3,
+                                     const char *s4, const char *s5) KELDA_NOEXCEPT;
+/* idwt2: four subbands (real matrices of one size, or empty; at least one
+ * matrix), then flows 1-8; size vectors must be positive (else 1). */
+KELDA_API void idwt2_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void idwt2_content_validate(void *ctx, int *code, int flow, const char *s5, int *z6, const char *s6,
+                                      int *z7, const char *s7, const char *s8, const char *s9) KELDA_NOEXCEPT;
+/* wavedec2: 1 (X, N, name), 2 (X, N, Lo, Hi); the level is tested first. */
+KELDA_API void wavedec2_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void wavedec2_content_validate(void *ctx, int *code, int flow, int *level,
+                                         const char *name) KELDA_NOEXCEPT;
+/* waverec2 and upwlev2: 1 (C, S, name), 2 (C, S, Lo, Hi); S has two columns. */
+KELDA_API void waverec2_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void waverec2_content_validate(void *ctx, int *code, int flow, const char *name) KELDA_NOEXCEPT;
+KELDA_API void upwlev2_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void upwlev2_content_validate(void *ctx, int *code, int flow, const char *name) KELDA_NOEXCEPT;
+/* wenergy2(C, S): flow 1 with four outputs, flow 2 with two. */
+KELDA_API void wenergy2_form_validate(void *ctx, int *code, int *flow, int nIn, int nOut) KELDA_NOEXCEPT;
+/* detcoef2(option, C, S, N); flow is never written. option is one of "a",
+ * "h", "v", "d", "c", "all", "compact" (else 4). */
+KELDA_API void detcoef2_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void detcoef2_content_validate(void *ctx, int *code, int flow, const char *option) KELDA_NOEXCEPT;
+/* appcoef2: 2 (C, S, name), 1 (C, S, name, N), 3 (C, S, Lo, Hi), 4 (.., Hi, N); N >= 0. */
+KELDA_API void appcoef2_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void appcoef2_content_validate(void *ctx, int *code, int flow, const char *name, int *num4,
+                                         int *num5) KELDA_NOEXCEPT;
+/* wrcoef2: 3 (kind, C, S, name), 1 (.., name, N), 4 (kind, C, S, Lo, Hi),
+ * 2 (.., Hi, N); kind begins with a, h, v or d. */
+KELDA_API void wrcoef2_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void wrcoef2_content_validate(void *ctx, int *code, int flow, const char *kind, const char *name,
+                                        int *num5, int *num6) KELDA_NOEXCEPT;
+/* upcoef2: flows 1-6 of (kind, X, name | Lo, Hi [, N [, size]]); kind is
+ * exactly "a", "h", "v" or "d". */
+KELDA_API void upcoef2_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void upcoef2_content_validate(void *ctx, int *code, int flow, const char *kind, const char *name,
+                                        int *num4, int *pair5, int *pair6) KELDA_NOEXCEPT;
+/* dwt3: a three-dimensional array with one wavelet or filter pair, or one per
+ * dimension, optionally followed by "mode", ext (flows 1-4, 6-8). */
+KELDA_API void dwt3_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void dwt3_content_validate(void *ctx, int *code, int flow, const char *s2, const char *s3,
+                                     const char *s4, const char *s5, const char *s6, const char *s8,
+                                     const char *s9) KELDA_NOEXCEPT;
+/* idwt3: the coefficient array with one wavelet or filter pair or one per
+ * dimension, optionally followed by the output size (three positive integers, else 20). */
+KELDA_API void idwt3_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void idwt3_content_validate(void *ctx, int *code, int flow, const char *s2, const char *s3, int *z3,
+                                      const char *s4, int *z4, int *z5, int *z8) KELDA_NOEXCEPT;
+
 
 /* ---------------------------------------------------------------------- */
 /* Validators: utility functions                                           */
 /* ---------------------------------------------------------------------- */
+
+/* Same conventions; the form validators here take the flow pointer before the
+ * code pointer. count(k), rows(k), cols(k) are the sizes of argument k. */
+/* conv(RV|RS, RV|RS); wrev(RV); wrev2(RM, RS) with two inputs. */
+KELDA_API void conv_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void wrev_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void wrev2_form_validate(void *ctx, int *code, int nIn) KELDA_NOEXCEPT;
+/* qmf: 1 (x), 2 (x, p). */
+KELDA_API void qmf_validate(void *ctx, int *flow, int *code, int nIn) KELDA_NOEXCEPT;
+/* wnorm: 1 (X), 2 (X, a, b); X a real matrix or vector. */
+KELDA_API void wnorm_form_validate(void *ctx, int *flow, int *code, int nIn) KELDA_NOEXCEPT;
+/* dyaddown and dyadup: 1 (v), 3 (M), 2 (v, p), 5 (M, p), 4 (M, o), 6 (M, p, o),
+ * 7 (M, o, p); the option o begins with r, c or m (else 4). */
+KELDA_API void dyaddown_form_validate(void *ctx, int *flow, int *code, int nIn) KELDA_NOEXCEPT;
+KELDA_API void dyaddown_content_validate(void *ctx, const char *option, int *code) KELDA_NOEXCEPT;
+KELDA_API void dyadup_form_validate(void *ctx, int *flow, int *code, int nIn) KELDA_NOEXCEPT;
+KELDA_API void dyadup_content_validate(void *ctx, const char *option, int *code) KELDA_NOEXCEPT;
+/* wkeep: 1 (v, n), 2 (M, [r c]), 3 (v, n, side), 4 (v, n, first),
+ * 5 (M, [r c], [first row, first col]). size and first point to the one or
+ * two integers of positions 2 and 3; signal is not read. Sizes must be
+ * positive (1) and fit argument 1 (2 for a vector, 3 for a matrix). */
+KELDA_API void wkeep_form_validate(void *ctx, int *flow, int *code, int nIn) KELDA_NOEXCEPT;
+KELDA_API void wkeep_content_validate(void *ctx, int flow, int *code, const double *signal, int *size,
+                                      int *first) KELDA_NOEXCEPT;
+/* Flow 3 only: size as above; side begins with r, l or c (else 4). */
+KELDA_API void wkeep_content_validate_string(void *ctx, int flow, int *code, const double *signal, int *size,
+                                             const char *side) KELDA_NOEXCEPT;
+/* wextend(kind, mode, x, len [, loc]): flows 1-10; kind is the text of
+ * argument 1 when it is a string, *kindNumber its value when it is a number
+ * (each read only in that case). */
+KELDA_API void wextend_form_validate(void *ctx, int *flow, int *code, const char *kind, int *kindNumber,
+                                     int nIn) KELDA_NOEXCEPT;
+/* mode must be an extension name (else 5, and nothing more is tested); len
+ * points to the one or two lengths at position 4, loc is the string and locs
+ * the two strings of position 5; input is not read. */
+KELDA_API void wextend_content_validate(void *ctx, int flow, int *code, const char *mode, const double *input,
+                                        int *len, const char *loc, const char *const *locs) KELDA_NOEXCEPT;
+/* wcodemat: 1 (X), 2 (X, levels), 3 (X, levels, opt), 4 (X, levels, opt, abs);
+ * content: 1 <= levels <= 512 in flows 2-4, else 20 (also for an unknown flow). */
+KELDA_API void wcodemat_form_validate(void *ctx, int *flow, int *code, int nIn) KELDA_NOEXCEPT;
+KELDA_API void wcodemat_content_validate(void *ctx, int *code, int flow, int *levels) KELDA_NOEXCEPT;
 
 
 /* ---------------------------------------------------------------------- */

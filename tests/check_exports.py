@@ -1,12 +1,16 @@
-"""libkeldalib exports exactly the C API that include/kelda.h declares with
-KELDA_API: no internal symbol (kernels, C++ helpers) leaks, and no declared
-function is missing."""
+"""A library exports exactly the C API that include/kelda.h declares for it
+with KELDA_API: no internal symbol (kernels, C++ helpers) leaks, and no
+declared function is missing. The header declares libkeldalib first and
+libkelda_gwsupport after its banner; KELDA_PART (keldalib by default, or
+gwsupport) says which part KELDA_LIB is checked against."""
 import os
 import re
 import subprocess
 import sys
 
-lines = open(os.path.join(os.path.dirname(__file__), "..", "include", "kelda.h")).read().splitlines()
+text = open(os.path.join(os.path.dirname(__file__), "..", "include", "kelda.h")).read()
+keldalib_part, gwsupport_part = text.split("libkelda_gwsupport: host wrappers", 1)
+lines = (gwsupport_part if os.environ.get("KELDA_PART") == "gwsupport" else keldalib_part).splitlines()
 header = "\n".join(line for line in lines if not line.lstrip().startswith("#"))
 declared = set()
 for decl in re.findall(r"KELDA_API\s+([^;]*);", header):
