@@ -6,7 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev libkissfft-dev libpng-dev scilab-cli scilab-include
+          clang libclang-rt-14-dev libkissfft-dev libpng-dev pkgconf scilab-cli scilab-include
           python3 python3-numpy python3-pywt python3-dtcwt valgrind)
 
 missing=()
