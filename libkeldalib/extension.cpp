@@ -6,39 +6,32 @@
 // touching its output, so it never reads or writes past an array whose
 // length it was told.
 #include <cstring>
-#include <vector>
 
 #include "extension.hpp"
 #include "kelda.h"
 #include "kernels.hpp"
 #include "scratch.hpp"
+#include "sizes.hpp"
+#include "status.hpp"
 
 namespace {
 
 enum class Way { both, left, right, none };
 
-bool is_per_odd(int L, int mode) { return mode == PER && L % 2 != 0; }
+namespace sizes = kelda::sizes;
+namespace status = kelda::status;
 
-// Largest number of added samples one end may take from a signal of L
-// samples in the given mode (mirrors and periods cannot reach past the
-// signal), or -1 when a mode needs more samples than the signal has.
-long max_added(int L, int mode) {
-  switch (mode) {
-    case SYMH: case ASYMH: case PPD: case PER: return L;
-    case SYMW: case ASYMW: return L - 1L;
-    case SP0: return L >= 1 ? 0x7fffffffL : -1;
-    case SP1: return L >= 2 ? 0x7fffffffL : -1;
-    default: return 0x7fffffffL;  // zeros: ZPD and unknown modes
-  }
-}
+bool is_per_odd(int L, int mode) { return sizes::per_odd(L, mode); }
 
+// An extension of L samples to Lo the given way can be built from the
+// samples at hand (PER with odd L first repeats the last sample, which a
+// centred extension then needs an odd growth for).
 bool fits(int L, int Lo, int mode, Way way) {
   if (L < 0 || Lo < L) return false;
-  const long grow = static_cast<long>(Lo) - L;
-  long added = grow;  // samples taken from the signal at one end
+  const long long grow = static_cast<long long>(Lo) - L;
+  long long added = grow;  // samples taken from the signal at one end
   switch (way) {
     case Way::both:
-      // PER with odd L adds the repeated last sample plus n on each side.
       if (is_per_odd(L, mode) && grow % 2 == 0) return false;
       added = grow / 2;
       break;
@@ -51,7 +44,7 @@ bool fits(int L, int Lo, int mode, Way way) {
       break;
     case Way::none: return false;
   }
-  return added == 0 || added <= max_added(L, mode);
+  return sizes::extension_fits(L, added, mode);
 }
 
 // Fill y[0..n) with the samples that precede x[0] (y[n-1] is the nearest).
@@ -94,7 +87,7 @@ void fill_after(const double *x, int L, double *y, int n, int mode) {
 // The extenders proper; callers have checked `fits`.
 void extend_center(const double *x, int L, double *y, int Lo, int mode) {
   const int n = (Lo - L) >> 1;
-  std::memcpy(y + n, x, sizeof(double) * L);
+  if (L > 0) std::memcpy(y + n, x, sizeof(double) * L);
   if (is_per_odd(L, mode)) {
     // Periodic extension of the L + 1 samples x[0..L-1], x[L-1].
     y[n + L] = x[L - 1];
@@ -117,13 +110,13 @@ void extend_left(const double *x, int L, double *y, int Lo, int mode) {
     for (int j = 0; j < d - 1; ++j) y[j] = y[L + 1 + j];
     return;
   }
-  std::memcpy(y + d, x, sizeof(double) * L);
+  if (L > 0) std::memcpy(y + d, x, sizeof(double) * L);
   fill_before(x, L, y, d, mode);
 }
 
 void extend_right(const double *x, int L, double *y, int Lo, int mode) {
   const int d = Lo - L;
-  std::memcpy(y, x, sizeof(double) * L);
+  if (L > 0) std::memcpy(y, x, sizeof(double) * L);
   if (is_per_odd(L, mode)) {
     y[L] = x[L - 1];
     for (int i = 0; i < d - 1; ++i) y[L + 1 + i] = y[i];
@@ -175,6 +168,31 @@ bool extend_rows(Way way, const double *in, int R, int C, double *out, int outC,
   return true;
 }
 
+// The checks of an exported extender: a known way, arrays where samples are
+// read or written, and an extension the mode can build. Refuses with a
+// status saying why.
+bool extension_given(const char *call, const double *in, int L, const double *out, int Lo, int mode, Way way) {
+  if (way == Way::none)
+    return status::refuse(KELDA_STATUS_ARGUMENT, "%s: the way is not one of \"b\", \"l\", \"r\"", call);
+  if (L < 0 || Lo < L)
+    return status::refuse(KELDA_STATUS_SIZE, "%s: %d samples cannot be extended to %d", call, L, Lo);
+  if ((L > 0 && !status::present(call, {in})) || (Lo > 0 && !status::present(call, {out}))) return false;
+  if (!fits(L, Lo, mode, way))
+    return status::refuse(KELDA_STATUS_SIZE, "%s: mode %d cannot extend %d samples to %d", call, mode, L, Lo);
+  return true;
+}
+
+// The same for an R x C matrix: its rows grow to outC samples the way
+// `rowWay` says, its columns to outR the way `colWay` says (a dimension that
+// is not extended is passed as null).
+bool matrix_given(const char *call, const double *in, int R, int C, const double *out, int outR, int outC,
+                  int mode, const Way *rowWay, const Way *colWay) {
+  if (R < 1 || C < 1) return status::refuse(KELDA_STATUS_SIZE, "%s: a %d x %d matrix, at least 1 x 1", call, R, C);
+  if (!status::present(call, {in, out})) return false;
+  return (rowWay == nullptr || extension_given(call, in, C, out, outC, mode, *rowWay)) &&
+         (colWay == nullptr || extension_given(call, in, R, out, outR, mode, *colWay));
+}
+
 }  // namespace
 
 bool kelda::extension::center_fits(int L, int Lo, int mode) noexcept { return fits(L, Lo, mode, Way::both); }
@@ -209,47 +227,59 @@ void kelda::extension::edges(const double *x, int L, int by, int mode, double *h
 extern "C" {
 
 void extend_method_parse(const char *name, int *mode) noexcept {
+  if (!status::present("extend_method_parse", {name, mode})) return;
   for (const auto &row : ei)
     if (std::strcmp(row.name, name) == 0) {
       *mode = row.mode;
-      return;
+      return status::clear();
     }
+  status::refuse(KELDA_STATUS_ARGUMENT, "extend_method_parse: no extension mode is named \"%.32s\"", name);
 }
 
 void wextend_1D_center(const double *in, int L, double *out, int Lo, int mode) noexcept {
-  if (fits(L, Lo, mode, Way::both)) extend_center(in, L, out, Lo, mode);
+  if (!extension_given("wextend_1D_center", in, L, out, Lo, mode, Way::both)) return;
+  extend_center(in, L, out, Lo, mode);
+  status::clear();
 }
 
 void wextend_1D_left(const double *in, int L, double *out, int Lo, int mode) noexcept {
-  if (fits(L, Lo, mode, Way::left)) extend_left(in, L, out, Lo, mode);
+  if (!extension_given("wextend_1D_left", in, L, out, Lo, mode, Way::left)) return;
+  extend_left(in, L, out, Lo, mode);
+  status::clear();
 }
 
 void wextend_1D_right(const double *in, int L, double *out, int Lo, int mode) noexcept {
-  if (fits(L, Lo, mode, Way::right)) extend_right(in, L, out, Lo, mode);
+  if (!extension_given("wextend_1D_right", in, L, out, Lo, mode, Way::right)) return;
+  extend_right(in, L, out, Lo, mode);
+  status::clear();
 }
 
 void wextend_2D(const double *in, int R, int C, double *out, int outR, int outC, int mode, const char *rowWay,
                 const char *colWay) noexcept {
   const Way rw = way_of_char(rowWay), cw = way_of_char(colWay);
-  if (R < 1 || C < 1 || !fits(C, outC, mode, rw) || !fits(R, outR, mode, cw)) return;
+  if (!matrix_given("wextend_2D", in, R, C, out, outR, outC, mode, &rw, &cw)) return;
   kelda::scratch::Buffer rows;
   if (!rows.ensure(static_cast<std::size_t>(R) * outC) || !extend_rows(rw, in, R, C, rows.data(), outC, mode))
     return;
   extend_lines(cw, rows.data(), R, out, outR, outC, mode);
+  status::clear();
 }
 
+// Only the columns grow: each row is extended; outR is not read.
 void wextend_2D_col(const double *in, int R, int C, double *out, int /*outR*/, int outC, int mode,
                     const char *way) noexcept {
   const Way w = way_of_string(way);
-  if (R < 1 || C < 1 || !fits(C, outC, mode, w)) return;
-  extend_rows(w, in, R, C, out, outC, mode);
+  if (!matrix_given("wextend_2D_col", in, R, C, out, R, outC, mode, &w, nullptr)) return;
+  if (extend_rows(w, in, R, C, out, outC, mode)) status::clear();
 }
 
+// Only the rows grow: each column is extended; outC is not read.
 void wextend_2D_row(const double *in, int R, int C, double *out, int outR, int /*outC*/, int mode,
                     const char *way) noexcept {
   const Way w = way_of_string(way);
-  if (R < 1 || C < 1 || !fits(R, outR, mode, w)) return;
+  if (!matrix_given("wextend_2D_row", in, R, C, out, outR, C, mode, nullptr, &w)) return;
   extend_lines(w, in, R, out, outR, C, mode);
+  status::clear();
 }
 
 }  // extern "C"

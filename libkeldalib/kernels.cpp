@@ -9,6 +9,8 @@
 // Filters longer than kMaxTaps take a plain loop with the same order.
 #include "kernels.hpp"
 
+#include "sizes.hpp"
+
 // The vector type below never crosses a function boundary (everything is
 // inlined into the kernel entry points), so the ABI note about passing AVX
 // vectors does not apply.
@@ -36,7 +38,7 @@ using v4 = double __attribute__((vector_size(32)));
 }
 [[gnu::always_inline]] inline void store4(double *p, const v4 &v) { std::memcpy(p, &v, sizeof v); }
 
-constexpr long floor_div(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+using kelda::sizes::floor_div;
 
 // Micro-kernel: for W consecutive outputs w, branch b accumulates
 //     acc_b[w] = acc_b[w] + src_b[offs[t] + w] * coef_b[t],   t = 0 .. T-1

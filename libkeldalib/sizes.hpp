@@ -7,6 +7,7 @@
 #pragma once
 
 #include <climits>
+#include <type_traits>
 
 #include "kelda.h"
 
@@ -30,7 +31,161 @@ constexpr bool add(long long a, long long b, int &out) noexcept {
   return true;
 }
 
+// floor(a / b) for b > 0, also for negative a (C++ division truncates).
+template <class T>
+constexpr T floor_div(T a, std::type_identity_t<T> b) noexcept {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
 // ---------------------------------------------------------------- discrete transforms
+
+// ---------------------------------------------------------------- discrete: 1-D and shared
+// Lengths are taken as long long so that every derived length is computed
+// in 64 bits; F is the number of taps of each filter of a pair.
+
+// PER makes an odd-length signal even by repeating its last sample first.
+constexpr bool per_odd(long long L, int mode) noexcept { return mode == PER && L % 2 != 0; }
+
+// Coefficients of each kind that one forward level makes of s samples:
+// ceil(s / 2) in a periodic (PER) level, floor((s + F - 1) / 2) in an ordinary one.
+constexpr long long dwt_len_periodic(long long s) noexcept { return (s + 1) / 2; }
+constexpr long long dwt_len_ordinary(long long s, long long F) noexcept { return (s + F - 1) / 2; }
+// The same per mode: only PER is periodic.
+constexpr long long dwt_len(long long s, long long F, int mode) noexcept {
+  return mode == PER ? dwt_len_periodic(s) : dwt_len_ordinary(s, F);
+}
+
+// Samples one end of an extension may take from a signal of L samples in
+// `mode` (a mirror or a period reaches at most across the signal; SYMW and
+// ASYMW skip the edge sample), LLONG_MAX for modes that add zeros or repeat
+// edges (ZPD, SP0, SP1, unknown modes), and -1 when the mode needs more
+// samples than there are (SP0 with none, SP1 with fewer than two).
+constexpr long long extension_reach(long long L, int mode) noexcept {
+  switch (mode) {
+    case SYMH: case ASYMH: case PPD: case PER: return L;
+    case SYMW: case ASYMW: return L - 1;
+    case SP0: return L >= 1 ? LLONG_MAX : -1;
+    case SP1: return L >= 2 ? LLONG_MAX : -1;
+    default: return LLONG_MAX;
+  }
+}
+
+// L samples can be extended by `by` samples at each end in `mode` (PER with
+// odd L adds the repeated last sample first, which needs no reach).
+constexpr bool extension_fits(long long L, long long by, int mode) noexcept {
+  return L >= 0 && by >= 0 && (by == 0 || by <= extension_reach(L, mode));
+}
+
+// Length of L samples extended by `by` at each end (one more in PER with odd L).
+constexpr long long extended_len(long long L, long long by, int mode) noexcept {
+  return L + 2 * by + (per_odd(L, mode) ? 1 : 0);
+}
+
+// A forward level of dwt_neo (which the multi-level, 2-D, 3-D and dual-tree
+// transforms run) serves L samples: the mode extends them by F at each end.
+constexpr bool dwt_neo_serves(long long L, long long F, int mode) noexcept {
+  return L >= 1 && F >= 1 && extension_fits(L, F, mode);
+}
+// dwt extends by F - 1 at each end, and so do the _ex inverses to their n coefficients.
+constexpr bool dwt_serves(long long L, long long F, int mode) noexcept {
+  return L >= 1 && F >= 1 && extension_fits(L, F - 1, mode);
+}
+
+// Most samples an inverse level makes of n coefficients of each kind: the
+// full convolution of the upsampled vectors, 2n + F samples (idwt_neo and
+// its twins), 2n in a periodic level, 2n + F - 3 for the inverses that
+// upsample with feed_odd and keep the window one sample late (idwt_complete
+// and its twins, of n coefficients, or of n + 2F - 2 for the _ex inverses).
+constexpr long long idwt_len_max(long long n, long long F, bool periodic) noexcept {
+  return periodic ? 2 * n : 2 * n + F;
+}
+constexpr long long idwt_len_max(long long, long long, int) = delete;  // pass mode == PER, not a mode
+constexpr long long idwt_odd_len_max(long long n, long long F) noexcept { return 2 * n + F - 3; }
+
+// The deepest level that wave_len_validate admits for L samples: the number
+// of steps s -> floor((s + F - 1) / 2) taken while the length before the step
+// is at least 2F; 0 when L < 2F. The same in every mode.
+constexpr int max_level(long long L, long long F) noexcept {
+  if (F < 1 || L < 2 * F) return 0;
+  int level = 0;
+  for (long long s = L; s >= 2 * F; s = dwt_len_ordinary(s, F)) ++level;
+  return level;
+}
+
+// Lengths after `level` steps of upcoef from n coefficients: `work` grows as
+// F + 2 work - 2 (the samples upcoef builds), `full` as F + 2 full - 1.
+// False as soon as either leaves int (so an absurd level stops within 32
+// steps, as full at least doubles), or for n < 1, F < 1 or level < 0.
+constexpr bool upcoef_lens(long long n, long long F, long long level, long long &work, long long &full) noexcept {
+  if (n < 1 || F < 1 || level < 0) return false;
+  work = full = n;
+  for (long long l = 0; l < level; ++l) {
+    work = F + 2 * work - 2;
+    full = F + 2 * full - 1;
+    if (!fits_int(work) || !fits_int(full)) return false;
+  }
+  return true;
+}
+
+// A 1-D decomposition to level N >= 1 is a coefficient vector and a length
+// vector of N + 2 ints: entry 0 the approximation's length, entries 1 .. N
+// the details of levels N .. 1, entry N + 1 the signal length.
+
+// The packing of the coefficient vector: entries 0 .. N are at least 1,
+// entry 0 equals entry 1, and they add up to coefsLen.
+constexpr bool lengths_pack(const int *lengths, int N, long long coefsLen) noexcept {
+  if (N < 1 || lengths[0] != lengths[1]) return false;
+  long long total = 0;
+  for (int k = 0; k <= N; ++k) {
+    if (lengths[k] < 1) return false;
+    total += lengths[k];
+  }
+  return total == coefsLen;
+}
+
+// Start of the detail of level k (1 <= k <= N) in a packed vector.
+constexpr long long detail_start(const int *lengths, int N, int k) noexcept {
+  long long s = 0;
+  for (int j = 0; j <= N - k; ++j) s += lengths[j];
+  return s;
+}
+
+// The length vector is what wave_dec_len_cal makes for F taps in a periodic
+// or an ordinary mode: entry N + 1 at least 1, each entry k = N .. 1 the
+// dwt_len of entry k + 1 and at least 1, entry 0 = entry 1.
+constexpr bool lengths_follow(const int *lengths, int N, long long F, bool periodic) noexcept {
+  if (N < 1 || lengths[N + 1] < 1) return false;
+  for (int k = N; k >= 1; --k)
+    if (lengths[k] < 1 ||
+        lengths[k] != (periodic ? dwt_len_periodic(lengths[k + 1]) : dwt_len_ordinary(lengths[k + 1], F)))
+      return false;
+  return lengths[0] == lengths[1];
+}
+
+// Which decompositions a length vector can describe. With four taps or more
+// a periodic and an ordinary decomposition always differ (ordinary lengths
+// grow by F - 1 before halving); with fewer they may coincide.
+enum class Reading { none, periodic, ordinary, both };
+constexpr Reading lengths_reading(const int *lengths, int N, long long F) noexcept {
+  const bool p = lengths_follow(lengths, N, F, true), o = lengths_follow(lengths, N, F, false);
+  return p && o ? Reading::both : p ? Reading::periodic : o ? Reading::ordinary : Reading::none;
+}
+
+// Whether a reconstruction inverts each level periodically: the reading that
+// fits, or, where both fit, whether `mode` is PER.
+constexpr bool reads_periodic(Reading r, int mode) noexcept {
+  return r == Reading::periodic || (r == Reading::both && mode == PER);
+}
+
+// Every level of a decomposition in `mode` serves the input it decomposes.
+constexpr bool levels_serve(const int *lengths, int N, long long F, int mode) noexcept {
+  for (int k = N + 1; k >= 2; --k)
+    if (!dwt_neo_serves(lengths[k], F, mode)) return false;
+  return true;
+}
+
+
+// ---------------------------------------------------------------- discrete: 2-D and 3-D
 
 // ---------------------------------------------------------------- stationary transform
 
@@ -44,9 +199,7 @@ constexpr bool add(long long a, long long b, int &out) noexcept {
 
 // Coefficients of each kind that one level makes of s samples (or of s rows,
 // or s columns): ceil(s / 2) in PER, floor((s + L - 1) / 2) in every other mode.
-constexpr long long dual_tree_next(long long s, long long L, int mode) noexcept {
-  return mode == PER ? (s + 1) / 2 : (s + L - 1) / 2;
-}
+constexpr long long dual_tree_next(long long s, long long L, int mode) noexcept { return dwt_len(s, L, mode); }
 
 // The first entry of a 1-D length table of N + 2 ints that breaks the rule
 // for n samples (entry N + 1 is n, entries N down to 1 each follow from the

@@ -26,6 +26,12 @@ bool refuse(int code, const char *fmt, ...) noexcept {
   return false;
 }
 
+bool present(const char *call, std::initializer_list<const void *> arrays) noexcept {
+  for (const void *a : arrays)
+    if (a == nullptr) return refuse(KELDA_STATUS_NULL, "%s: null array or name", call);
+  return true;
+}
+
 }  // namespace kelda::status
 
 extern "C" {

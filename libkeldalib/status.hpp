@@ -3,6 +3,8 @@
 // cannot get its scratch memory; callers read it with kelda_status().
 #pragma once
 
+#include <initializer_list>
+
 #include "kelda.h"
 
 namespace kelda::status {
@@ -14,5 +16,10 @@ void clear() noexcept;
 // size) and returns false, so that a check can read
 //     if (!fits) return status::refuse(KELDA_STATUS_SIZE, "...", ...);
 bool refuse(int code, const char *fmt, ...) noexcept __attribute__((format(printf, 2, 3)));
+
+// True when none of the arrays is null; else refuses with KELDA_STATUS_NULL
+// ("<call>: null array"). Pass the arrays of positive length a call reads or
+// writes, and names the call reads.
+bool present(const char *call, std::initializer_list<const void *> arrays) noexcept;
 
 }  // namespace kelda::status
