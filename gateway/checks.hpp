@@ -1,52 +1,55 @@
 // Checks that the discrete commands share, with their messages: each ends
 // the command (Args::refuse) when the computation could not serve the call.
+// The rules themselves are those of sizes.hpp.
 #pragma once
 
 #include <vector>
 
 #include "args.hpp"
-#include "rules.hpp"
+#include "sizes.hpp"
 
 namespace kelda::gateway {
+
+// Fewest samples a forward level with filters of length F serves in `mode`.
+inline long long forward_min_length(int F, int mode) {
+  long long L = 1;
+  while (!sizes::dwt_neo_serves(L, F, mode)) ++L;  // F + 1 at most, for the whole-point mirrors
+  return L;
+}
 
 // A forward level of `samples` values (`what`: "the signal", "the rows")
 // with filters of length F in `mode`.
 inline void require_forward(const Args &a, long long samples, int F, int mode, const char *what) {
-  const int least = rules::forward_min_length(F, mode);
-  if (samples < least)
-    a.refuse("%s has %lld samples; mode %s with filters of length %d needs at least %d.", what, samples,
-             mode_name(mode), F, least);
+  if (!sizes::dwt_neo_serves(samples, F, mode))
+    a.refuse("%s has %lld samples; mode %s with filters of length %d needs at least %lld.", what, samples,
+             mode_name(mode), F, forward_min_length(F, mode));
 }
 
 // A level count for a decomposition of `samples` values with filters of
 // length F: at least 1 and at most what wave_len_validate admits (code 7).
-inline void require_level(const Args &a, int level, int samples, int F) {
-  int most = 0, ok = 0;
-  wave_len_validate(samples, F, &most, &ok);
-  if (level < 1 || !ok || level > most) {
-    validate_print(7);
-    if (ok)
-      a.refuse("level %d is out of range: %d samples with filters of length %d allow levels 1 to %d.", level,
-               samples, F, most);
-    a.refuse("%d samples are too few for filters of length %d: at least %d are needed for one level.", samples,
-             F, 2 * F);
-  }
+inline void require_level(const Args &a, int level, long long samples, int F) {
+  const int most = sizes::max_level(samples, F);
+  if (level >= 1 && level <= most) return;
+  validate_print(7);
+  if (most > 0)
+    a.refuse("level %d is out of range: %lld samples with filters of length %d allow levels 1 to %d.", level,
+             samples, F, most);
+  a.refuse("%lld samples are too few for filters of length %d: one level needs at least %d.", samples, F, 2 * F);
 }
 
-// A length vector (the bookkeeping of a decomposition, argument `pos`) that
-// describes `count` coefficients with filters of length F in `mode`.
-inline void require_length_vector(const Args &a, const std::vector<int> &lv, int pos, long long count, int F,
-                                  int mode) {
-  if (lv.size() < 3)
-    a.refuse("the length vector (argument #%d) needs at least 3 entries, it has %zu.", pos, lv.size());
-  long long total = 0;
-  const int k = rules::length_vector_break(lv, F, mode, total);
-  if (k >= 0)
-    a.refuse("the length vector (argument #%d) is not that of a decomposition with filters of length %d in mode "
-             "%s: entry %d does not follow.", pos, F, mode_name(mode), k + 1);
-  if (total != count)
-    a.refuse("the length vector (argument #%d) describes %lld coefficients, the coefficient vector has %lld.", pos,
-             total, count);
+// The length vector `lv` (argument `pos`) of a decomposition with filters of
+// length F whose coefficient vector has `count` values. Returns whether its
+// levels are inverted periodically: a PER decomposition is recognised by its
+// lengths, and where both readings fit, the current mode decides.
+inline bool require_length_vector(const Args &a, const std::vector<int> &lv, int pos, long long count, int F) {
+  const int N = static_cast<int>(lv.size()) - 2;
+  if (N < 1) a.refuse("the length vector (argument #%d) needs at least 3 entries, it has %zu.", pos, lv.size());
+  if (!sizes::lengths_pack(lv.data(), N, count))
+    a.refuse("the length vector (argument #%d) does not describe the %lld coefficients given.", pos, count);
+  const sizes::Reading r = sizes::lengths_reading(lv.data(), N, F);
+  if (r == sizes::Reading::none)
+    a.refuse("the length vector (argument #%d) is not that of a decomposition with filters of length %d.", pos, F);
+  return sizes::reads_periodic(r, getdwtMode());
 }
 
 }  // namespace kelda::gateway

@@ -41,7 +41,7 @@ void cmd_dwt(Args &a) {
   const Bank b = flow_bank(a, s, named ? 2 : 0, 2, false);
   const int F = b.length(), mode = getdwtMode();
   require_forward(a, x.n, F, mode, "the signal");
-  const int n = static_cast<int>(rules::coef_length(x.n, F, mode));
+  const int n = static_cast<int>(sizes::dwt_len(x.n, F, mode));
   double *cA = a.output_vector(1, n, x.column);
   double *cD = a.output_vector(2, n, x.column);
   dwt_neo(x.data, x.n, b.low.data(), b.high.data(), F, cA, cD, n, getdwtMode());
