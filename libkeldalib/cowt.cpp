@@ -103,6 +103,7 @@ bool check_2d(int m, int n, int L, int T, int N, int mode, bool forward, Geometr
   int area = 0;
   if (m < 1 || n < 1) return status::refuse(KELDA_STATUS_SIZE, "a %d x %d matrix: at least 1 x 1", m, n);
   if (!sizes::mul(m, n, area)) return status::refuse(KELDA_STATUS_OVERFLOW, "a %d x %d matrix overflows int", m, n);
+  if (T < 0) return status::refuse(KELDA_STATUS_SIZE, "coefficient vector of %d values", T);
   const long long total = sizes::dual_tree_total_2d(m, n, N, L, mode, T);
   if (total != T)
     return status::refuse(KELDA_STATUS_SIZE, "coefficient vector of %d values: a %d x %d tree of %d levels needs %s",

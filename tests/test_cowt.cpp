@@ -491,6 +491,7 @@ TEST(Cowt, RefusalsWriteNothingAndSetTheStatus) {
       {"2-D: matrix shorter than the extension", [&] { co2(m2x2.data(), 2, 2, 4 * 36, 1, SYMH); },
        KELDA_STATUS_SIZE},
       {"2-D: m x n overflows int", [&] { co2(m2x2.data(), 65536, 65536, 16, 1, ZPD); }, KELDA_STATUS_OVERFLOW},
+      {"2-D: negative T", [&] { co2(m2x2.data(), 2, 2, -1, 1, ZPD); }, KELDA_STATUS_SIZE},
       {"2-D: zero rows", [&] { co2(m2x2.data(), 0, 2, 16, 1, ZPD); }, KELDA_STATUS_SIZE},
       {"2-D: level count far beyond T", [&] { co2(m2x2.data(), 2, 2, 16, INT_MAX - 4, PER); }, KELDA_STATUS_SIZE},
       {"2-D: null matrix", [&] { co2(nullptr, 2, 2, 16, 1, ZPD); }, KELDA_STATUS_NULL},
