@@ -52,4 +52,46 @@ inline bool require_length_vector(const Args &a, const std::vector<int> &lv, int
   return sizes::reads_periodic(r, getdwtMode());
 }
 
+// A packed decomposition read from the call: coefficient vector, length
+// vector, level count N, and whether its levels are inverted periodically.
+struct Decomposition {
+  Vector c;
+  std::vector<int> lengths;
+  int N = 0;
+  bool periodic = false;
+};
+
+// The coefficient vector at `pos` and its length vector at `pos` + 1. With
+// F > 0 the lengths must also follow the level rule for that filter length
+// (reading PER or ordinary); with F = 0 (no filters involved) only the
+// packing is checked.
+inline Decomposition read_decomposition(const Args &a, int pos, int F) {
+  Decomposition d;
+  d.c = a.vector(pos);
+  d.lengths = a.integers(pos + 1, "the length vector");
+  d.N = static_cast<int>(d.lengths.size()) - 2;
+  if (F > 0) {
+    d.periodic = require_length_vector(a, d.lengths, pos + 1, d.c.n, F);
+  } else {
+    if (d.N < 1) a.refuse("the length vector (argument #%d) needs at least 3 entries.", pos + 1);
+    if (!sizes::lengths_pack(d.lengths.data(), d.N, d.c.n))
+      a.refuse("the length vector (argument #%d) does not describe the %d coefficients given.", pos + 1, d.c.n);
+  }
+  return d;
+}
+
+// The current mode for the rest of the command as the library's
+// reconstructions that read it need it: PER for a periodic decomposition,
+// otherwise the current mode, or symh when that is PER.
+inline void use_reading_mode(const Args &a, bool periodic) {
+  const int mode = getdwtMode();
+  if (periodic && mode != PER) use_mode(a, "per");
+  if (!periodic && mode == PER) use_mode(a, "symh");
+}
+
+// A level k of an N-level decomposition in [least, N].
+inline void require_level_in(const Args &a, int k, int least, int N) {
+  if (k < least || k > N) a.refuse("level %d is out of range: this decomposition has levels %d to %d.", k, least, N);
+}
+
 }  // namespace kelda::gateway
