@@ -84,12 +84,14 @@ int Args::integer(int pos, const char *what) const {
   return v;
 }
 
-std::vector<int> Args::integers(int pos, const char *what) const {
+std::vector<int> Args::integers(int pos, const char *what, long long least) const {
   const Vector x = vector(pos);
   std::vector<int> out(static_cast<std::size_t>(x.n));
   for (int i = 0; i < x.n; ++i)
-    if (!as_int(x.data[i], 0, INT_MAX, out[static_cast<std::size_t>(i)]))
-      refuse("%s (argument #%d) must hold non-negative integers; entry %d is %g.", what, pos, i + 1, x.data[i]);
+    if (!as_int(x.data[i], least, INT_MAX, out[static_cast<std::size_t>(i)]))
+      refuse(least == 0 ? "%s (argument #%d) must hold non-negative integers; entry %d is %g."
+                        : "%s (argument #%d) must hold integers; entry %d is %g.",
+             what, pos, i + 1, x.data[i]);
   return out;
 }
 

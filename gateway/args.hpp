@@ -59,8 +59,9 @@ class Args {
   // A real scalar holding an integer that fits an int; `what` names it in
   // the message ("the level").
   int integer(int pos, const char *what) const;
-  // Every value of a real vector or scalar, each an integer in 0 .. INT_MAX.
-  std::vector<int> integers(int pos, const char *what) const;
+  // Every value of a real vector or scalar, each an integer in
+  // least .. INT_MAX (least >= INT_MIN).
+  std::vector<int> integers(int pos, const char *what, long long least = 0) const;
   // The single-string arguments of the call by position (index 0 unused),
   // "" where the argument is not a single string.
   std::vector<std::string> texts() const;

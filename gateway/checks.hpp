@@ -10,12 +10,22 @@
 
 namespace kelda::gateway {
 
-// Fewest samples a forward level with filters of length F serves in `mode`.
-inline long long forward_min_length(int F, int mode) {
-  long long L = 1;
-  while (!sizes::dwt_neo_serves(L, F, mode)) ++L;  // F + 1 at most, for the whole-point mirrors
-  return L;
+// Fewest samples that `mode` can extend by `by` at each end (at most by + 1,
+// for the whole-point mirrors).
+inline long long least_extendable(long long by, int mode) {
+  long long lo = 1, hi = by + 2;
+  while (lo < hi) {
+    const long long mid = lo + (hi - lo) / 2;
+    if (sizes::extension_fits(mid, by, mode))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
 }
+
+// Fewest samples a forward level with filters of length F serves in `mode`.
+inline long long forward_min_length(int F, int mode) { return least_extendable(F, mode); }
 
 // A forward level of `samples` values (`what`: "the signal", "the rows")
 // with filters of length F in `mode`.
