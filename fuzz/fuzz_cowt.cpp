@@ -52,7 +52,7 @@ std::vector<int> length_table(fuzz::Input &in, int n, int L, int N, int mode) {
   if (in.flag() && N >= 1 && N <= 24 && mode >= ZPD && mode <= PER && n >= 1 && L >= 1) {
     std::vector<int> t(N + 2);
     t[N + 1] = n;
-    for (int k = N; k >= 1; --k) t[k] = static_cast<int>(sizes::dual_tree_next(t[k + 1], L, mode));
+    for (int k = N; k >= 1; --k) t[k] = static_cast<int>(sizes::dwt_len(t[k + 1], L, mode));
     t[0] = t[1];
     return t;
   }

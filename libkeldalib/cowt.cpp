@@ -14,7 +14,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "dwt1d.hpp"
 #include "kelda.h"
 #include "scratch.hpp"
 #include "sizes.hpp"
@@ -54,10 +53,9 @@ bool check_common(int N, int mode, int L, long long longest) {
   return true;
 }
 
-// A forward level from `in` samples to `out` coefficients of each kind can
-// run in this mode (the signal is long enough to be extended).
-bool level_fits(long long in, long long out, int L, int mode, int level) {
-  if (kelda::dwt1d::neo_fits(static_cast<int>(in), L, static_cast<int>(out), mode)) return true;
+// A forward level can extend a line of `in` samples in this mode.
+bool level_serves(long long in, int L, int mode, int level) {
+  if (sizes::dwt_neo_serves(in, L, mode)) return true;
   return status::refuse(KELDA_STATUS_SIZE,
                         "level %d: %lld samples are too short for extension mode %d with %d-tap filters", level, in,
                         mode, L);
@@ -71,18 +69,15 @@ bool check_1d(int n, int T, int L, const int *lengths, int lengthsLen, int N, in
   if (lengthsLen != static_cast<long long>(N) + 2)
     return status::refuse(KELDA_STATUS_SIZE, "length table of %d entries for %d levels: %lld expected", lengthsLen,
                           N, static_cast<long long>(N) + 2);
-  long long total = 0;
-  const int k = sizes::dual_tree_table_break(lengths, N, n, L, mode, total);
-  if (k >= 0)
-    return status::refuse(KELDA_STATUS_SIZE,
-                          "length table entry %d is %d: not the table of %d samples, %d-tap filters, mode %d", k,
-                          lengths[k], n, L, mode);
-  if (total != T)
+  if (lengths[N + 1] != n || !sizes::lengths_follow(lengths, N, L, mode == PER))
+    return status::refuse(KELDA_STATUS_SIZE, "the length table is not that of %d samples, %d-tap filters, mode %d",
+                          n, L, mode);
+  if (!sizes::lengths_pack(lengths, N, T))
     return status::refuse(KELDA_STATUS_SIZE, "coefficient vectors of %d values: the length table needs %lld", T,
-                          total);
+                          sizes::detail_start(lengths, N, 0));  // entries 0 .. N
   if (forward)
     for (int level = 1; level <= N; ++level)
-      if (!level_fits(lengths[N + 2 - level], lengths[N + 1 - level], L, mode, level)) return false;
+      if (!level_serves(lengths[N + 2 - level], L, mode, level)) return false;
   return true;
 }
 
@@ -111,9 +106,8 @@ bool check_2d(int m, int n, int L, int T, int N, int mode, bool forward, Geometr
   if (forward) {
     long long r = m, c = n;
     for (int level = 1; level <= N; ++level) {
-      const long long nr = sizes::dual_tree_next(r, L, mode), nc = sizes::dual_tree_next(c, L, mode);
-      if (!level_fits(r, nr, L, mode, level) || !level_fits(c, nc, L, mode, level)) return false;
-      r = nr, c = nc;
+      if (!level_serves(r, L, mode, level) || !level_serves(c, L, mode, level)) return false;
+      r = sizes::dwt_len(r, L, mode), c = sizes::dwt_len(c, L, mode);
     }
   }
   // The table is held as ints in scratch that the library takes as doubles.

@@ -193,29 +193,10 @@ constexpr bool levels_serve(const int *lengths, int N, long long F, int mode) no
 
 // ---------------------------------------------------------------- dual-tree transform
 // A tree of the dual-tree transform is an N-level decomposition whose level 1
-// runs with other filters of the same length L, so its bookkeeping is that of
-// an N-level decomposition: the 1-D length table, the 2-D size table, and the
-// total T of the packed vector.
-
-// Coefficients of each kind that one level makes of s samples (or of s rows,
-// or s columns): ceil(s / 2) in PER, floor((s + L - 1) / 2) in every other mode.
-constexpr long long dual_tree_next(long long s, long long L, int mode) noexcept { return dwt_len(s, L, mode); }
-
-// The first entry of a 1-D length table of N + 2 ints that breaks the rule
-// for n samples (entry N + 1 is n, entries N down to 1 each follow from the
-// entry above, entry 0 repeats entry 1), or -1 when the table holds; then T
-// is the sum of entries 0 .. N, the length of each tree's packed vector.
-constexpr int dual_tree_table_break(const int *lengths, int N, int n, int L, int mode, long long &T) noexcept {
-  if (lengths[N + 1] != n) return N + 1;
-  T = 0;
-  for (int k = N; k >= 1; --k) {
-    if (lengths[k] != dual_tree_next(lengths[k + 1], L, mode)) return k;
-    T += lengths[k];
-  }
-  if (lengths[0] != lengths[1]) return 0;
-  T += lengths[0];
-  return -1;
-}
+// runs with other filters of the same length L, so its 1-D bookkeeping is
+// that of the discrete transform (lengths_follow, lengths_pack,
+// levels_serve) and its 2-D bookkeeping that of an N-level 2-D
+// decomposition: the size table and the total T of the packed vector.
 
 // The N-level size table of an m x n matrix (2 (N + 2) ints: row 0 the
 // level-N approximation, row k the details of level N - k + 1, row N + 1 the
@@ -225,8 +206,8 @@ constexpr void dual_tree_size_table(int m, int n, int N, int L, int mode, int *S
   S[2 * N + 2] = m;
   S[2 * N + 3] = n;
   for (int k = N; k >= 1; --k) {
-    S[2 * k] = static_cast<int>(dual_tree_next(S[2 * k + 2], L, mode));
-    S[2 * k + 1] = static_cast<int>(dual_tree_next(S[2 * k + 3], L, mode));
+    S[2 * k] = static_cast<int>(dwt_len(S[2 * k + 2], L, mode));
+    S[2 * k + 1] = static_cast<int>(dwt_len(S[2 * k + 3], L, mode));
   }
   S[0] = S[2];
   S[1] = S[3];
@@ -234,13 +215,14 @@ constexpr void dual_tree_size_table(int m, int n, int N, int L, int mode, int *S
 
 // T of one 2-D tree, 4 |row 1| + 3 (|row 2| + ... + |row N|) of the size
 // table, computed level by level in 64 bits; -1 as soon as it passes
-// `limit` (the length a caller gave), so that an absurd level count is
-// refused after at most `limit` / 3 levels of subbands of one value or more.
+// `limit` (the length a caller gave, at least 0), so that an absurd level
+// count is refused after at most `limit` / 3 levels of subbands of one value
+// or more.
 constexpr long long dual_tree_total_2d(int m, int n, int N, int L, int mode, long long limit) noexcept {
   long long r = m, c = n, T = 0;
   for (int k = 1; k <= N; ++k) {
-    r = dual_tree_next(r, L, mode);
-    c = dual_tree_next(c, L, mode);
+    r = dwt_len(r, L, mode);
+    c = dwt_len(c, L, mode);
     const long long area = r * c;  // two ints: no 64-bit overflow
     if (area > limit) return -1;
     T += (k == N ? 4 : 3) * area;
