@@ -63,6 +63,7 @@ class Host {
   Host() = default;
   // Missing positions are std::nullopt.
   Host(std::initializer_list<std::optional<Var>> inputs);
+  explicit Host(std::vector<std::optional<Var>> inputs);
 
   void *ctx() { return this; }
   int nin() const { return nin_; }

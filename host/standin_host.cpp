@@ -105,6 +105,9 @@ int allocations() { return g_allocations; }
 Host::Host(std::initializer_list<std::optional<Var>> inputs) : inputs_(inputs) {
   nin_ = static_cast<int>(inputs_.size());
 }
+Host::Host(std::vector<std::optional<Var>> inputs) : inputs_(std::move(inputs)) {
+  nin_ = static_cast<int>(inputs_.size());
+}
 
 const Var *Host::created(int position) const {
   auto it = created_.find(position);

@@ -364,6 +364,9 @@ void idwt2_form_validate(void *ctx, int *code, int *flow, int nIn) noexcept {
   // Which of positions 1-4 are real matrices (the others empty), in the
   // order the combinations are tried: all four, one, two, three.
   static const unsigned char subsets[] = {0xF, 0x1, 0x2, 0x4, 0x8, 0x3, 0x5, 0x9, 0x6, 0xA, 0xC, 0x7, 0xB, 0xD, 0xE};
+  // Every form has at least five arguments: a shorter call is refused
+  // before the host is asked about positions it does not have.
+  if (nIn < 5) return put(code, 20);
   bool subbands = false;
   for (unsigned char set : subsets) {
     int first = 0;
