@@ -1,0 +1,97 @@
+// kelda demo: wavelet denoising of a noisy signal, then the energy of the
+// subbands of a two-dimensional decomposition of a generated image.
+//
+// scripts/demo.sh runs it in scilab-cli. It reads the environment:
+//   KELDA_LOADER        the toolbox's loader.sce (required)
+//   KELDA_DEMO_WAVELET  wavelet name (default sym8)
+//   KELDA_DEMO_MODE     extension mode name (default symh)
+
+loader = getenv("KELDA_LOADER", "");
+if loader == "" | ~isfile(loader) then
+    error("kelda demo: set KELDA_LOADER to the toolbox''s loader.sce");
+end
+exec(loader, -1);
+
+wname = getenv("KELDA_DEMO_WAVELET", "sym8");
+mode = getenv("KELDA_DEMO_MODE", "symh");
+dwtmode(mode);
+dwtmode();
+
+// ------------------------------------------------------------ denoising
+// HeaviSine: two sine arcs with two jumps, 2048 samples, plus white noise
+// of standard deviation 0.5 (a fixed seed, so every run prints the same).
+n = 2048;
+t = (0:n-1) / n;
+x = 4 * sin(4 * %pi * t) - sign(t - 0.3) - sign(0.72 - t);
+grand("setsd", 20261215);
+y = x + grand(1, n, "nor", 0, 0.5);
+
+function r = snr_db(reference, estimate)
+    r = 10 * log10(sum(reference .^ 2) / sum((reference - estimate) .^ 2));
+endfunction
+
+level = min(5, wmaxlev(n, wname));
+[C, L] = wavedec(y, level, wname);
+
+// The noise level from the finest details (median absolute deviation), and
+// the universal threshold sigma * sqrt(2 log n).
+sigma = median(abs(detcoef(C, L, 1))) / 0.6745;
+thr = sigma * sqrt(2 * log(n));
+
+// Soft thresholding of every detail; the approximation is kept as it is.
+Cs = C;
+first = L(1) + 1;
+d = C(first:$);
+Cs(first:$) = sign(d) .* max(abs(d) - thr, 0);
+xd = waverec(Cs, L, wname);
+
+mprintf("\nDenoising HeaviSine (%d samples, noise sigma 0.5) with %s, %d levels, mode %s\n", ..
+        n, wname, level, mode);
+mprintf("  estimated noise sigma   %7.4f\n", sigma);
+mprintf("  threshold (soft)        %7.4f\n", thr);
+mprintf("  SNR of the noisy signal %7.2f dB\n", snr_db(x, y));
+mprintf("  SNR after denoising     %7.2f dB\n", snr_db(x, xd));
+
+[Ea, Ed] = wenergy(C, L);
+[Eas, Eds] = wenergy(Cs, L);
+mprintf("\n  energy per level (%% of the total)\n");
+mprintf("  part      coefficients     noisy   denoised   kept\n");
+mprintf("  A%-2d      %12d  %8.3f  %9.3f  %5d\n", level, L(1), Ea, Eas, L(1));
+for k = level:-1:1
+    dk = detcoef(C, L, k);
+    dks = detcoef(Cs, L, k);
+    mprintf("  D%-2d      %12d  %8.3f  %9.3f  %5d\n", k, size(dk, "*"), Ed(k), Eds(k), ..
+            sum(dks <> 0));
+end
+
+// ------------------------------------------------------------ image subbands
+// A 256 x 256 test image: a brightness ramp, a disk, a rectangle with
+// horizontal edges, and a patch of fine vertical stripes.
+m = 256;
+[J, I] = meshgrid(1:m, 1:m);
+X = 0.2 * J / m;
+X = X + 1.0 * ((I - 90) .^ 2 + (J - 80) .^ 2 < 40 ^ 2);
+X = X + 0.6 * (I > 150 & I < 170 & J > 30 & J < 120);
+X = X + 0.8 * (I > 160 & I < 240 & J > 150 & J < 240) .* (modulo(J, 4) < 2);
+
+N2 = 3;
+[C2, S2] = wavedec2(X, N2, wname);
+[Ea2, Eh2, Ev2, Ed2] = wenergy2(C2, S2);
+X2 = waverec2(C2, S2, wname);
+
+mprintf("\nImage %d x %d, %d levels of %s: %d coefficients\n", m, m, N2, wname, size(C2, "*"));
+mprintf("  largest reconstruction error %.2e\n", max(abs(X2 - X)));
+mprintf("\n  energy per subband (%% of the total)\n");
+mprintf("  level   subband size   horizontal   vertical   diagonal\n");
+mprintf("  A%-2d     %5d x %-5d   %10.4f (approximation)\n", N2, S2(1, 1), S2(1, 2), Ea2);
+for k = N2:-1:1
+    r = S2(N2 - k + 2, :);
+    mprintf("  %-5d   %5d x %-5d   %10.4f %10.4f %10.4f\n", k, r(1), r(2), Eh2(k), Ev2(k), Ed2(k));
+end
+
+A = appcoef2(C2, S2, wname, N2);
+V1 = detcoef2("v", C2, S2, 1);
+mprintf("\n  appcoef2: level-%d approximation %d x %d; detcoef2: level-1 vertical detail %d x %d\n", ..
+        N2, size(A, 1), size(A, 2), size(V1, 1), size(V1, 2));
+mprintf("  the stripes are vertical edges: the level-1 vertical detail holds %.1f%% of the energy\n", ..
+        100 * sum(V1 .^ 2) / sum(C2 .^ 2));

@@ -1,0 +1,160 @@
+"""The toolbox's commands in scilab-cli against PyWavelets on the same data.
+
+Writes the inputs and a list of cases into a temporary folder, runs
+peer_scilab.sce in scilab-cli (which writes every result there), and compares
+each result with PyWavelets', to 1e-12 relative to the largest value of the
+result:
+
+  wfilters(name)                  = filter_bank (dec_lo, dec_hi, rec_lo, rec_hi)
+  dwt(x, name, "mode", m)         = pywt.dwt
+  [C, L] = wavedec(x, N, name)    = pywt.wavedec, flattened; L = the lengths
+  waverec(C', L, name)            = pywt.waverec of the same C' (its first
+                                    len(x) samples; PyWavelets keeps one more
+                                    for odd lengths)
+  dwt2(X, name, "mode", m)        = pywt.dwt2 (cH: detail along axis 0)
+  [C, S] = wavedec2(X, N, name)   = pywt.wavedec2, each block column by
+                                    column; S = the shapes, then size(X)
+  waverec2(C', S, name)           = pywt.waverec2 of the same C'
+
+The multi-level cases go 3 (1-D) or 2 (2-D) levels deep, or as deep as
+wmaxlev allows. C' is C with coefficient i (from 1) scaled by 1 + sin(i) / 4. The modes are
+those whose definitions agree: zpd ~ zero, symh ~ symmetric, symw ~ reflect,
+asymh ~ antisymmetric, sp0 ~ constant, sp1 ~ smooth, ppd ~ periodic, per ~
+periodization. (asymw negates the mirror image where PyWavelets' antireflect
+reflects through the edge sample; the library's own peer tests show the
+difference.) The multi-level commands take the mode set by dwtmode.
+
+Environment (set by ctest): KELDA_LOADER, the toolbox's loader.sce;
+KELDA_SCILAB, the scilab-cli to run.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import warnings
+
+import numpy as np
+import pywt
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "peer"))
+from kelda_ctypes import Failures  # noqa: E402
+
+warnings.simplefilter("ignore")  # PyWavelets warns about levels deeper than its own rule
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOL = 1e-12
+PYWT_MODE = {"zpd": "zero", "symh": "symmetric", "symw": "reflect", "asymh": "antisymmetric",
+             "sp0": "constant", "sp1": "smooth", "ppd": "periodic", "per": "periodization"}
+WAVELETS = ["haar", "db2", "db7", "sym4", "coif3", "bior2.2", "bior3.5", "rbior3.1"]
+rng = np.random.default_rng(20261215)
+INPUTS = {
+    "x64": rng.standard_normal((1, 64)),
+    "x51": rng.standard_normal((1, 51)),
+    "X40x48": rng.standard_normal((40, 48)),
+    "X39x45": rng.standard_normal((39, 45)),
+}
+
+
+def pywt_name(name):
+    return name.replace("rbior", "rbio")
+
+
+def perturbed(c):
+    return c * (1 + np.sin(np.arange(1, c.size + 1)) / 4)
+
+
+def flat(blocks):
+    return np.concatenate([np.asarray(b).flatten("F") for b in blocks])
+
+
+def cases():
+    for w in WAVELETS:
+        yield ("wfilters", w)
+    for w in WAVELETS:
+        for m in PYWT_MODE:
+            for x in ("x64", "x51"):
+                yield ("dwt", w, m, x)
+                yield ("wavedec", w, m, x, "3")
+            for X in ("X40x48", "X39x45"):
+                yield ("dwt2", w, m, X)
+                yield ("wavedec2", w, m, X, "2")
+
+
+def expected(case, level):
+    """PyWavelets' results of one case, by the name the Scilab half gives them;
+    `level` is the depth of a multi-level case."""
+    kind, name = case[0], pywt_name(case[1])
+    w = pywt.Wavelet(name)
+    if kind == "wfilters":
+        return {"filters": np.array(w.filter_bank)}
+    mode, x = PYWT_MODE[case[2]], INPUTS[case[3]]
+    if kind == "dwt":
+        cA, cD = pywt.dwt(x[0], w, mode=mode)
+        return {"cA": cA, "cD": cD}
+    if kind == "dwt2":
+        cA, (cH, cV, cD) = pywt.dwt2(x, w, mode=mode)
+        return {"cA": cA, "cH": cH, "cV": cV, "cD": cD}
+    if kind == "wavedec":
+        coeffs = pywt.wavedec(x[0], w, mode=mode, level=level)
+        C = np.concatenate(coeffs)
+        lengths = [len(c) for c in coeffs] + [x.size]
+        parts = np.split(perturbed(C), np.cumsum(lengths[:-2]))
+        rec = pywt.waverec(parts, w, mode=mode)[: x.size]
+        return {"C": C, "L": np.array(lengths, dtype=float), "rec": rec}
+    coeffs = pywt.wavedec2(x, w, mode=mode, level=level)
+    blocks = [coeffs[0]] + [b for level_blocks in coeffs[1:] for b in level_blocks]
+    C = flat(blocks)
+    S = np.array([coeffs[0].shape] + [lv[0].shape for lv in coeffs[1:]] + [x.shape], dtype=float)
+    Cp, parts, at = perturbed(C), [], 0
+    for b in blocks:
+        parts.append(Cp[at: at + b.size].reshape(b.shape, order="F"))
+        at += b.size
+    rebuilt = [parts[0]] + [tuple(parts[1 + 3 * i: 4 + 3 * i]) for i in range(len(coeffs) - 1)]
+    rec = pywt.waverec2(rebuilt, w, mode=mode)[: x.shape[0], : x.shape[1]]
+    return {"C": C, "S": S, "rec": rec}
+
+
+def depth(d, k, case):
+    """The level a multi-level case went to: its bookkeeping has level + 2 rows."""
+    table = {"wavedec": "L", "wavedec2": "S"}.get(case[0])
+    if table is None:
+        return 0
+    path = os.path.join(d, f"case{k}_{table}.txt")
+    if not os.path.exists(path):
+        return 1
+    t = np.loadtxt(path, ndmin=2)
+    return (t.size if case[0] == "wavedec" else t.shape[0]) - 2
+
+
+def main():
+    fails = Failures()
+    all_cases = list(cases())
+    with tempfile.TemporaryDirectory() as d:
+        for name, X in INPUTS.items():
+            np.savetxt(os.path.join(d, name + ".txt"), X, fmt="%.17g")
+        with open(os.path.join(d, "cases.txt"), "w") as f:
+            f.writelines(" ".join(c) + "\n" for c in all_cases)
+        env = dict(os.environ, KELDA_PEER_DIR=d)
+        run = subprocess.run([os.environ.get("KELDA_SCILAB", "scilab-cli"), "-nb", "-quit", "-f",
+                              os.path.join(HERE, "peer_scilab.sce")], env=env, capture_output=True, text=True)
+        if run.returncode != 0:
+            print(run.stdout, run.stderr)
+            raise SystemExit("peer_scilab.sce failed")
+        for k, case in enumerate(all_cases, start=1):
+            for what, want in expected(case, depth(d, k, case)).items():
+                path = os.path.join(d, f"case{k}_{what}.txt")
+                label = f"{' '.join(case)}: {what}"
+                if not os.path.exists(path):
+                    fails.check(False, f"{label}: no result")
+                    continue
+                got = np.loadtxt(path, ndmin=2)
+                want = np.atleast_2d(want)
+                if got.shape != want.shape:
+                    fails.check(False, f"{label}: shape {got.shape}, PyWavelets {want.shape}")
+                    continue
+                scale = max(np.max(np.abs(want)), 1e-300)
+                err = np.max(np.abs(got - want)) / scale
+                fails.check(err <= TOL, f"{label}: relative difference {err:.2e}")
+    fails.finish("peer_scilab")
+
+
+main()

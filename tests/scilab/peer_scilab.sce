@@ -1,0 +1,67 @@
+// The Scilab half of peer_scilab.py: runs the toolbox's commands on the
+// inputs and cases that the Python half wrote into $KELDA_PEER_DIR and writes
+// every result there as text, 17 significant digits.
+//
+// cases.txt, one case a line:
+//   wfilters NAME
+//   dwt      NAME MODE INPUT
+//   wavedec  NAME MODE INPUT LEVEL      (also waverec of perturbed coefficients)
+//   dwt2     NAME MODE INPUT
+//   wavedec2 NAME MODE INPUT LEVEL      (also waverec2 of perturbed coefficients)
+// The multi-level cases go LEVEL deep, or as deep as wmaxlev allows.
+// Results are named after the line number: case<k>_<what>.txt.
+
+exec(getenv("KELDA_LOADER"), -1);
+dir = getenv("KELDA_PEER_DIR");
+
+function put(k, what, M)
+    fprintfMat(dir + "/case" + string(k) + "_" + what + ".txt", M, "%.17g");
+endfunction
+
+function M = input_named(name)
+    M = fscanfMat(dir + "/" + name + ".txt");
+endfunction
+
+// The same perturbation as the Python half's: coefficient i (from 1) is
+// scaled by 1 + sin(i) / 4, so that reconstructions are not the identity.
+function C = perturbed(C)
+    C = C .* (1 + sin(1:size(C, "*")) / 4);
+endfunction
+
+cases = mgetl(dir + "/cases.txt");
+for k = 1:size(cases, "*")
+    f = strsplit(stripblanks(cases(k)), " ");
+    name = f(2);
+    select f(1)
+    case "wfilters" then
+        [Lo_D, Hi_D, Lo_R, Hi_R] = wfilters(name);
+        put(k, "filters", [Lo_D(:)'; Hi_D(:)'; Lo_R(:)'; Hi_R(:)']);
+    case "dwt" then
+        [cA, cD] = dwt(input_named(f(4)), name, "mode", f(3));
+        put(k, "cA", cA(:)');
+        put(k, "cD", cD(:)');
+    case "wavedec" then
+        dwtmode(f(3));
+        x = input_named(f(4));
+        [C, L] = wavedec(x, min(evstr(f(5)), wmaxlev(size(x, "*"), name)), name);
+        put(k, "C", C(:)');
+        put(k, "L", L(:)');
+        xr = waverec(perturbed(C(:)'), L, name);
+        put(k, "rec", xr(:)');
+        dwtmode("symh");
+    case "dwt2" then
+        [cA, cH, cV, cD] = dwt2(input_named(f(4)), name, "mode", f(3));
+        put(k, "cA", cA);
+        put(k, "cH", cH);
+        put(k, "cV", cV);
+        put(k, "cD", cD);
+    case "wavedec2" then
+        dwtmode(f(3));
+        X = input_named(f(4));
+        [C, S] = wavedec2(X, min(evstr(f(5)), wmaxlev(min(size(X)), name)), name);
+        put(k, "C", C(:)');
+        put(k, "S", S);
+        put(k, "rec", waverec2(perturbed(C(:)'), S, name));
+        dwtmode("symh");
+    end
+end
