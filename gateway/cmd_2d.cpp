@@ -29,6 +29,14 @@ const char *text_or_empty(const std::vector<std::string> &s, int pos) {
 // two positive entries).
 std::vector<int> size_at(const Args &a, int pos) { return a.integers(pos, "the size"); }
 
+// Output `slot` as an r x c matrix, refused when it would hold more values
+// than an int counts.
+double *matrix_out(const Args &a, int slot, long long r, long long c) {
+  int count = 0;
+  if (!sizes::mul(r, c, count)) a.refuse("a %lld-by-%lld result would hold more than %d values.", r, c, INT_MAX);
+  return a.output(slot, static_cast<int>(r), static_cast<int>(c));
+}
+
 // A forward level of an m x n matrix with filters of length F in `mode`.
 void require_forward_2d(const Args &a, const Matrix &x, int F, int mode) {
   require_forward(a, x.rows, F, mode, "each column of the matrix");
@@ -138,7 +146,7 @@ void cmd_idwt2(Args &a) {
   const std::vector<double> zeros(static_cast<std::size_t>(r) * static_cast<std::size_t>(c), 0.0);
   const double *in[4];
   for (int k = 0; k < 4; ++k) in[k] = band[k].rows ? band[k].data : zeros.data();
-  double *out = a.output(1, static_cast<int>(m), static_cast<int>(n));
+  double *out = matrix_out(a, 1, m, n);
   (periodic ? idwt2D_neo_per : idwt2D_neo)(in[0], in[1], in[2], in[3], r, c, b.low.data(), b.high.data(), F, out,
                                            static_cast<int>(m), static_cast<int>(n));
   a.check_status();
@@ -185,7 +193,7 @@ void cmd_waverec2(Args &a) {
   use_reading_mode(a, require_table(a, d.S, d.spos, d.C.n, F));
   const int mode = getdwtMode();
   const int N = d.S.N, m = d.S.rows[static_cast<std::size_t>(N) + 1], n = d.S.cols[static_cast<std::size_t>(N) + 1];
-  double *out = a.output(1, m, n);
+  double *out = matrix_out(a, 1, m, n);
   const std::vector<int> S = d.S.pairs();
   waverec2(d.C.data, d.C.n, b.low.data(), b.high.data(), F, out, m, n, S.data(), N, mode);
   a.check_status();
@@ -279,7 +287,7 @@ void cmd_appcoef2(Args &a) {
   const int k = N - level + 1;
   const int r = d.S.rows[static_cast<std::size_t>(k)], c = d.S.cols[static_cast<std::size_t>(k)];
   const std::vector<int> S = d.S.pairs();
-  appcoef2(d.C.data, d.C.n, b.low.data(), b.high.data(), F, a.output(1, r, c), r, c, S.data(), N, level, mode);
+  appcoef2(d.C.data, d.C.n, b.low.data(), b.high.data(), F, matrix_out(a, 1, r, c), r, c, S.data(), N, level, mode);
   a.check_status();
 }
 
@@ -308,7 +316,7 @@ void cmd_wrcoef2(Args &a) {
   const int level = level_pos ? level_at(a, level_pos, 1, N) : N;
   const int m = d.S.rows[static_cast<std::size_t>(N) + 1], n = d.S.cols[static_cast<std::size_t>(N) + 1];
   const std::vector<int> S = d.S.pairs();
-  wrcoef2(d.C.data, d.C.n, b.low.data(), b.high.data(), F, a.output(1, m, n), m, n, S.data(), N, level, type, mode);
+  wrcoef2(d.C.data, d.C.n, b.low.data(), b.high.data(), F, matrix_out(a, 1, m, n), m, n, S.data(), N, level, type, mode);
   a.check_status();
 }
 
