@@ -83,6 +83,9 @@ class Args {
   // A validator's code: 0 passes; otherwise its message is printed
   // (validate_print) and the command ends with a Scilab error.
   void check(int code) const;
+  // The same for a validator that does not look at the input count: a
+  // call with other than `inputs` arguments is refused with code 20.
+  void check(int code, int inputs) const { check(code == 0 && in() != inputs ? 20 : code); }
   // After a computation call: a refusal of the library (kelda_status) ends
   // the command with an error naming it and the library's reason.
   void check_status() const;

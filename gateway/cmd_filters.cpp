@@ -40,7 +40,7 @@ std::string family_name(Args &a, void (*form)(void *, int *), void (*content)(vo
   a.outputs(1);
   int code = 0;
   form(a.ctx(), &code);
-  a.check(code);
+  a.check(code, 1);
   const std::string name = a.text(1);
   content(a.ctx(), &code, name.c_str());
   a.check(code);
@@ -59,7 +59,7 @@ void biorthogonal_scaling(Args &a, void (*form)(void *, int *), void (*content)(
   a.outputs(2);
   int code = 0;
   form(a.ctx(), &code);
-  a.check(code);
+  a.check(code, 1);
   const std::string name = a.text(1);
   content(a.ctx(), &code, name.c_str());
   a.check(code);
@@ -86,7 +86,7 @@ void cmd_orthfilt(Args &a) {
   a.outputs(4);
   int code = 0;
   orthfilt_form_validate(a.ctx(), &code);
-  a.check(code);
+  a.check(code, 1);
   const Filter h = scaling_filter(a, 1);
   const int n = static_cast<int>(h.size());
   Filter loR(h.size()), loD(h.size()), hiR(h.size()), hiD(h.size());
@@ -106,7 +106,7 @@ void cmd_biorfilt(Args &a) {
   a.outputs(4);
   int code = 0;
   biorfilt_form_validate(a.ctx(), &code);
-  a.check(code);
+  a.check(code, 2);
   const Filter hd = scaling_filter(a, 1), hr = scaling_filter(a, 2);
   const int nd = static_cast<int>(hd.size()), nr = static_cast<int>(hr.size());
   Filter loD(hd.size()), hiD(hr.size()), loR(hr.size()), hiR(hd.size());
@@ -144,7 +144,7 @@ void cmd_wmaxlev(Args &a) {
   a.outputs(1);
   int code = 0;
   wmaxlev_form_validate(a.ctx(), &code);
-  a.check(code);
+  a.check(code, 2);
   const std::vector<int> size = a.integers(1, "the size");
   const std::string name = a.text(2);
   wfilters_content_validate(a.ctx(), &code, name.c_str());

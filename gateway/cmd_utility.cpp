@@ -43,8 +43,7 @@ void cmd_wconv(Args &a) {
   a.outputs(1);
   int code = 0;
   conv_validate(a.ctx(), &code);
-  if (code == 0 && a.in() != 2) code = 20;
-  a.check(code);
+  a.check(code, 2);
   const Vector x = a.vector(1), f = a.vector(2);
   const long long n = static_cast<long long>(x.n) + f.n - 1;
   if (!sizes::fits_int(n)) a.refuse("the result would have %lld values, too many.", n);
@@ -58,8 +57,7 @@ void cmd_wrev(Args &a) {
   a.outputs(1);
   int code = 0;
   wrev_validate(a.ctx(), &code);
-  if (code == 0 && a.in() != 1) code = 20;
-  a.check(code);
+  a.check(code, 1);
   const Vector x = a.vector(1);
   wrev(x.data, x.n, a.output_vector(1, x.n, x.column), x.n);
   a.check_status();

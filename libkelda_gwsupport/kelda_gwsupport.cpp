@@ -18,8 +18,12 @@ bool failed(SciErr err) noexcept {
   return true;
 }
 
+// Scilab answers a position past the call's inputs without an error but
+// with a null handle, which no later host call may be given: such a
+// position is of no kind, silently.
 bool address(void *ctx, int position, int **handle) noexcept {
-  return !failed(getVarAddressFromPosition(ctx, position, handle));
+  *handle = nullptr;
+  return !failed(getVarAddressFromPosition(ctx, position, handle)) && *handle != nullptr;
 }
 
 // Host variable number of output slot `slot`.
