@@ -67,6 +67,7 @@ dwtmode("symh");
 X = rand(32, 24);
 [C, S] = wavedec2(X, 3, "db2");
 kelda_close(appcoef2(C, S, "db2", 0), waverec2(C, S, "db2"), 1e-13, "appcoef2 level 0 is waverec2");
+kelda_close(waverec2(C', S, "db2"), waverec2(C, S, "db2"), 0, "C as a column");
 A3 = appcoef2(C, S, "db2");
 kelda_close(A3, matrix(C(1:prod(S(1, :))), S(1, 1), S(1, 2)), 0, "appcoef2 level N is the first block");
 kelda_close(detcoef2("a", C, S, 3), A3, 0, "detcoef2 a at level N");
@@ -142,6 +143,7 @@ kelda_refused("waverec2(C, S + 0.5, ""db2"")", "waverec2", "", "positive integer
 kelda_refused("waverec2(C, [S(1:2, :); -S(3:$, :)], ""db2"")", "waverec2", "", "positive integers");
 kelda_refused("waverec2(C, S'', ""db2"")", "waverec2", U, "Unrecognized");
 kelda_refused("waverec2(C, S, [1 1], [1 -1 0])", "waverec2", U, "Unrecognized");
+kelda_refused("waverec2(matrix([C C], 1, 465, 2), S, ""db2"")", "waverec2", U, "Unrecognized");
 kelda_refused("waverec2(C, S, [1 1], [1 -1]'')", "waverec2", U, "Unrecognized");
 kelda_refused("[a, b, c] = wenergy2(C, S)", "wenergy2", U, "Unrecognized");
 kelda_refused("[a, b] = wenergy2(C(2:$), S)", "wenergy2", "", "describes 465 coefficients");
