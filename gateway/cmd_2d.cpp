@@ -93,11 +93,11 @@ void cmd_dwt2(Args &a) {
   const Bank b = bank_at(a, 2, false);
   const int F = b.length(), mode = getdwtMode();
   require_forward_2d(a, x, F, mode);
-  const int r = static_cast<int>(sizes::dwt_len(x.rows, F, mode));
-  const int c = static_cast<int>(sizes::dwt_len(x.cols, F, mode));
+  const long long r = sizes::dwt_len(x.rows, F, mode), c = sizes::dwt_len(x.cols, F, mode);
   double *out[4];
-  for (int k = 0; k < 4; ++k) out[k] = a.output(k + 1, r, c);
-  dwt2D_neo(x.data, x.rows, x.cols, out[0], out[1], out[2], out[3], r, c, b.low.data(), b.high.data(), F, mode);
+  for (int k = 0; k < 4; ++k) out[k] = matrix_out(a, k + 1, r, c);
+  dwt2D_neo(x.data, x.rows, x.cols, out[0], out[1], out[2], out[3], static_cast<int>(r), static_cast<int>(c),
+            b.low.data(), b.high.data(), F, mode);
   a.check_status();
 }
 
@@ -108,13 +108,12 @@ void cmd_idwt2(Args &a) {
   int code = 0, flow = 0;
   idwt2_form_validate(a.ctx(), &code, &flow, a.in());
   a.check(code);
-  // Per flow: position of the filters (name or pair), of the size and of
-  // the "mode" literal (0: absent).
+  // Per flow: position of the size and of the "mode" literal (0: absent);
+  // the filters (a name or a pair) are at position 5.
   struct Layout {
-    int filters, size, mode;
+    int size, mode;
   };
-  static constexpr Layout layouts[9] = {{0, 0, 0}, {5, 0, 0}, {5, 0, 0}, {5, 6, 0}, {5, 7, 0},
-                                        {5, 0, 6}, {5, 0, 7}, {5, 6, 7}, {5, 7, 8}};
+  static constexpr Layout layouts[9] = {{0, 0}, {0, 0}, {0, 0}, {6, 0}, {7, 0}, {0, 6}, {0, 7}, {6, 7}, {7, 8}};
   const Layout &l = layouts[flow];
   const auto s = a.texts();
   std::vector<int> z6{1, 1}, z7{1, 1};
@@ -143,7 +142,9 @@ void cmd_idwt2(Args &a) {
   require_inverse(a, r, m, F, periodic, "rows");
   require_inverse(a, c, n, F, periodic, "columns");
   // An empty subband stands for zeros.
-  const std::vector<double> zeros(static_cast<std::size_t>(r) * static_cast<std::size_t>(c), 0.0);
+  bool some_empty = false;
+  for (const Matrix &m : band) some_empty = some_empty || m.rows == 0;
+  const std::vector<double> zeros(some_empty ? static_cast<std::size_t>(r) * static_cast<std::size_t>(c) : 0, 0.0);
   const double *in[4];
   for (int k = 0; k < 4; ++k) in[k] = band[k].rows ? band[k].data : zeros.data();
   double *out = matrix_out(a, 1, m, n);
@@ -316,7 +317,8 @@ void cmd_wrcoef2(Args &a) {
   const int level = level_pos ? level_at(a, level_pos, 1, N) : N;
   const int m = d.S.rows[static_cast<std::size_t>(N) + 1], n = d.S.cols[static_cast<std::size_t>(N) + 1];
   const std::vector<int> S = d.S.pairs();
-  wrcoef2(d.C.data, d.C.n, b.low.data(), b.high.data(), F, matrix_out(a, 1, m, n), m, n, S.data(), N, level, type, mode);
+  wrcoef2(d.C.data, d.C.n, b.low.data(), b.high.data(), F, matrix_out(a, 1, m, n), m, n, S.data(), N, level, type,
+          mode);
   a.check_status();
 }
 

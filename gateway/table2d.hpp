@@ -17,7 +17,10 @@ struct SizeTable {
   int N = 0;                     // levels
   std::vector<int> rows, cols;   // N + 2 entries each
   std::vector<int> pairs() const;  // the library's layout, 2 (N + 2) ints
-  long long area(int k) const { return static_cast<long long>(rows[static_cast<std::size_t>(k)]) * cols[static_cast<std::size_t>(k)]; }
+  long long area(int k) const {
+    const auto i = static_cast<std::size_t>(k);
+    return static_cast<long long>(rows[i]) * cols[i];
+  }
 };
 
 // The N-level table of an m x n matrix with filters of length F in `mode`.
