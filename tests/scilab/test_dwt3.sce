@@ -46,6 +46,7 @@ dwtmode("per");
 kelda_check(and(size(idwt3(Y, "db2")) == [8 8 10]), "default size 2o in PER");
 kelda_close(idwt3(Y, "db2", size(X)), X, 1e-12, "one wavelet, PER, odd sizes");
 dwtmode("symh");
+kelda_close(dwt3(X, l2, h2, "mode", "ppd"), dwt3(X, "db2", "mode", "ppd"), 1e-14, "one filter pair with a mode");
 Y = dwt3(X, l2, h2);
 kelda_close(idwt3(Y, L2, H2, size(X)), X, 1e-12, "one filter pair");
 kelda_check(and(size(idwt3(Y, "db2")) == size(Y) - 2), "default size 2o - L + 2");
