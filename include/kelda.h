@@ -847,6 +847,22 @@ KELDA_API void wcodemat_content_validate(void *ctx, int *code, int flow, int *le
 /* Validators: stationary, continuous and dual-tree functions              */
 /* ---------------------------------------------------------------------- */
 
+/* Validators: dual-tree                                                   */
+/* Form validators only, one layout each: code 0 and flow 1 when it holds,
+ * else code 20 (flow untouched). F1 and F2 are the first-stage and the
+ * later-stage filters, real matrices of four rows with as many values each;
+ * their values are not tested. */
+/* dualtree(x real vector, N real scalar, F1, F2), 4 inputs. */
+KELDA_API void dualtree_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+/* idualtree(C complex vector, lengths real vector, F1, F2), 4 inputs. */
+KELDA_API void idualtree_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+/* dualtree2D(X real matrix, N real scalar, F1, F2), 4 inputs. */
+KELDA_API void dualtree2D_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+/* idualtree2D(C complex vector, S real matrix of 2 columns, F1, F2), 4 inputs. */
+KELDA_API void idualtree2D_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+/* icplxdual2D(C1, C2 complex vectors of one length, S real matrix of 2
+ * columns, F1, F2), 5 inputs. */
+KELDA_API void icplxdual2D_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
 
 #ifdef __cplusplus
 }
