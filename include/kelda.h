@@ -420,6 +420,77 @@ KELDA_API void dwt3d_split(const double *in, int a, int b, int c, double *out0, 
 /* Stationary transform                                                    */
 /* ---------------------------------------------------------------------- */
 
+/* The undecimated transform: level j filters circularly with the filters of
+ * L taps dilated by d = 2^(j-1) (d - 1 zeros after each tap) and keeps all n
+ * samples. N levels need an even n >= (L + 1) * 2^(N-1); in 2-D this holds
+ * for the row count R and for the column count C. A call outside these
+ * limits, or whose sizes do not match, writes nothing and sets
+ * kelda_status(). Forward calls take the decomposition pair, inverse calls
+ * the reconstruction pair; outputs must not overlap inputs. */
+
+/* One circular level: approx and detail (n values each) are the circular
+ * convolutions of signal (n values) with lo and hi (F taps, 1 <= F <= n),
+ * read F samples ahead. The two ints are not read. */
+KELDA_API void swt_conv(const double *signal, int n, double *approx, int approxLen, double *detail, int detailLen,
+                        const double *lo, const double *hi, int F) KELDA_NOEXCEPT;
+/* N levels of x (n samples) into the column-major (N + 1) x n matrix out:
+ * row j - 1 holds the detail D_j, row N the approximation A_N. rows must be
+ * N + 1 and cols n. */
+KELDA_API void swt_out1(const double *x, int n, double *out, int rows, int cols, const double *lo, const double *hi,
+                        int L, int N) KELDA_NOEXCEPT;
+/* N levels of x into the column-major N x n matrices swa (row j - 1: A_j)
+ * and swd (row j - 1: D_j). rows must be N and cols n. */
+KELDA_API void swt_out2(const double *x, int n, double *swa, double *swd, int rows, int cols, const double *lo,
+                        const double *hi, int L, int N) KELDA_NOEXCEPT;
+/* The inverse of level `level`: A_(level-1) (n values, into out) from A and D
+ * (n values each). outLen must be n. */
+KELDA_API void iswt_conv_step(const double *A, const double *D, int n, double *out, int outLen, const double *lo,
+                              const double *hi, int L, int level) KELDA_NOEXCEPT;
+/* iswt_conv_step at level 1. */
+KELDA_API void iswt_conv(const double *A, const double *D, int n, double *out, int outLen, const double *lo,
+                         const double *hi, int L) KELDA_NOEXCEPT;
+/* The n samples from the column-major rows x n matrix of swt_out1
+ * (N = rows - 1 levels). The int is not read. */
+KELDA_API void iswt_input1(const double *in, int rows, int n, double *out, int outLen, const double *lo,
+                           const double *hi, int L) KELDA_NOEXCEPT;
+/* The n samples from the N x n matrices of swt_out2; only row N - 1 of swa
+ * is read. The int is not read. */
+KELDA_API void iswt_input2(const double *swa, const double *swd, int N, int n, double *out, int outLen,
+                           const double *lo, const double *hi, int L) KELDA_NOEXCEPT;
+
+/* 2-D: matrices are column-major R x C; a stack of K matrices holds matrix k
+ * at k*R*C. Subbands: A low-pass along rows and columns, H low-pass along
+ * rows and high-pass along columns, V the other way round, D high-pass along
+ * both. Each level filters the rows, then the columns. */
+/* One level with dilation 2^index (index counts levels from 0) of the R x C
+ * matrix given row by row (element (r, c) at r*C + c) into A, H, V, D (R*C
+ * values each). scratchCols must be C; the first int is not read. */
+KELDA_API void swt2_output4(const double *in, int R, int C, double *A, double *H, double *V, double *D,
+                            int unused, int scratchCols, const double *lo, const double *hi, int L,
+                            int index) KELDA_NOEXCEPT;
+/* N levels of the matrix in into the stacks A, H, V, D (N*R*C values each,
+ * matrix j - 1 for level j). scratchCols must be C; the first int is not read. */
+KELDA_API void swt2_output4_step(const double *in, int R, int C, double *A, double *H, double *V, double *D,
+                                 int unused, int scratchCols, const double *lo, const double *hi, int L,
+                                 int N) KELDA_NOEXCEPT;
+/* N levels into one stack of 3N + 1 matrices: H_1 .. H_N, V_1 .. V_N,
+ * D_1 .. D_N, A_N. scratchCols must be C; the first int is not read. */
+KELDA_API void swt2_output1_step(const double *in, int R, int C, double *out, int unused, int scratchCols,
+                                 const double *lo, const double *hi, int L, int N) KELDA_NOEXCEPT;
+/* The inverse of level `level`: A_(level-1) (R*C values, into out) from the
+ * four R x C subbands of that level. The two ints are not read. */
+KELDA_API void iswt2(const double *A, const double *H, const double *V, const double *D, int R, int C, double *out,
+                     int unused1, int unused2, const double *lo, const double *hi, int L, int level) KELDA_NOEXCEPT;
+/* The R x C matrix from the stacks of swt2_output4_step; only matrix N - 1
+ * of A is read. The two ints are not read. */
+KELDA_API void iswt2_input4_step(const double *A, const double *H, const double *V, const double *D, int R, int C,
+                                 double *out, int unused1, int unused2, const double *lo, const double *hi, int L,
+                                 int N) KELDA_NOEXCEPT;
+/* The R x C matrix from the stack of swt2_output1_step (3N + 1 matrices).
+ * The two ints are not read. */
+KELDA_API void iswt2_input1_step(const double *in, int R, int C, double *out, int unused1, int unused2,
+                                 const double *lo, const double *hi, int L, int N) KELDA_NOEXCEPT;
+
 
 /* ---------------------------------------------------------------------- */
 /* Continuous transform                                                    */

@@ -133,14 +133,16 @@ double sample(const Pieces &x, long p) {
   return 0.0;
 }
 
-// Plain form of the forward kernel for very long filters.
+// Plain form of the forward kernel for very long filters (and for the
+// outputs of a dilated call that do not read the middle piece alone).
 template <int NF>
-void keep_plain(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
+void keep_plain(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n,
+                long dil = 1) {
   const long len = x.len[0] + x.len[1] + x.len[2];
   for (long i = 0; i < n; ++i) {
     double acc[NF] = {};
     for (int j = F - 1; j >= 0; --j) {
-      const long p = first + step * i - j;
+      const long p = first + step * i - dil * j;
       if (p < 0 || p >= len) continue;
       const double v = sample(x, p);
       for (int k = 0; k < NF; ++k) acc[k] = v * f[k][j] + acc[k];
@@ -185,6 +187,94 @@ void keep(const Pieces &x, const double *const *f, int F, long first, int step, 
     double *out[NF];
     for (int b = 0; b < NF; ++b) out[b] = y[b] + i0;
     run<NF, true>(src, offs.data(), cf, F, out, nb);
+  }
+}
+
+// The forward kernel with a dilation d > 1: tap j reads x[first + step*i - d*j].
+// With step 1, outputs whose window lies inside the middle piece read it in
+// place: tap t (j = F-1-t, the last tap first) of output i sits d*t after the
+// window's start first + i - d*(F-1). Every other output takes the plain loop.
+template <int NF>
+void keep_dilated(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n,
+                  long dil) {
+  long lo = n, hi = n;  // outputs [lo, hi) read in place
+  if (step == 1 && F <= kMaxTaps) {
+    const long g = x.len[0], span = dil * (F - 1);
+    lo = std::clamp(g - first + span, 0L, n);
+    hi = std::clamp(g + x.len[1] - first, lo, n);
+  }
+  if (lo > 0) keep_plain<NF>(x, f, F, first, step, y, lo, dil);
+  if (hi > lo) {
+    std::array<long, kMaxTaps> offs;
+    std::array<double, kMaxTaps> coef[NF];
+    for (int t = 0; t < F; ++t) {
+      offs[t] = dil * t;
+      for (int b = 0; b < NF; ++b) coef[b][t] = f[b][F - 1 - t];
+    }
+    const double *src[NF];
+    const double *cf[NF];
+    double *out[NF];
+    for (int b = 0; b < NF; ++b) {
+      src[b] = x.data[1] + (first + lo - dil * (F - 1) - x.len[0]);
+      cf[b] = coef[b].data();
+      out[b] = y[b] + lo;
+    }
+    run<NF, true>(src, offs.data(), cf, F, out, hi - lo);
+  }
+  if (n > hi) {
+    double *rest[NF];
+    for (int b = 0; b < NF; ++b) rest[b] = y[b] + hi;
+    keep_plain<NF>(x, f, F, first + step * hi, step, rest, n - hi, dil);
+  }
+}
+
+// The dilated synthesis (see conv_dilated_synthesis): each tap class of each
+// branch accumulates in its own block of sums, read in place; a block's sums
+// are then combined class by class. Tap t of a class list reads
+// x_b[base + i + offs[t]], base = first - d*(F-1).
+void synthesis(const double *const *x, const double *const *f, int F, long first, long dil, int P, double scale,
+               double *y, long n) {
+  if (F > kMaxTaps) {
+    for (long i = 0; i < n; ++i) {
+      double acc[2][2] = {};
+      for (int j = F - 1; j >= 0; --j)
+        for (int b = 0; b < 2; ++b) acc[j % P][b] = x[b][first + i - dil * j] * f[b][j] + acc[j % P][b];
+      y[i] = P == 1 ? scale * (acc[0][0] + acc[0][1]) : scale * ((acc[0][0] + acc[0][1]) + (acc[1][0] + acc[1][1]));
+    }
+    return;
+  }
+  struct Class {
+    std::array<long, kMaxTaps> offs;
+    std::array<double, kMaxTaps> coef[2];
+    int T = 0;
+    std::array<double, kBlock> acc[2];
+  };
+  Class cl[2];
+  for (int j = F - 1; j >= 0; --j) {
+    Class &c = cl[j % P];
+    c.offs[c.T] = dil * (F - 1 - j);
+    for (int b = 0; b < 2; ++b) c.coef[b][c.T] = f[b][j];
+    ++c.T;
+  }
+  const long base = first - dil * (F - 1);
+  for (long i0 = 0; i0 < n; i0 += kBlock) {
+    const long nb = std::min(kBlock, n - i0);
+    const double *src[2] = {x[0] + base + i0, x[1] + base + i0};
+    for (int c = 0; c < P; ++c) {
+      Class &k = cl[c];
+      const double *cf[2] = {k.coef[0].data(), k.coef[1].data()};
+      double *out[2] = {k.acc[0].data(), k.acc[1].data()};
+      if (k.T > 0)
+        run<2, false>(src, k.offs.data(), cf, k.T, out, nb);
+      else
+        for (int b = 0; b < 2; ++b) std::fill_n(out[b], nb, 0.0);
+    }
+    double *yp = y + i0;
+    if (P == 1)
+      for (long r = 0; r < nb; ++r) yp[r] = scale * (cl[0].acc[0][r] + cl[0].acc[1][r]);
+    else
+      for (long r = 0; r < nb; ++r)
+        yp[r] = scale * ((cl[0].acc[0][r] + cl[0].acc[1][r]) + (cl[1].acc[0][r] + cl[1].acc[1][r]));
   }
 }
 
@@ -321,6 +411,24 @@ KELDA_AVX2 void keep_avx2(const Pieces &x, const double *const *f, int F, long f
                           long n) {
   keep<NF>(x, f, F, first, step, y, n);
 }
+template <int NF>
+[[gnu::flatten]] void dilated_base(const Pieces &x, const double *const *f, int F, long first, int step,
+                                   double *const *y, long n, long dil) {
+  keep_dilated<NF>(x, f, F, first, step, y, n, dil);
+}
+template <int NF>
+KELDA_AVX2 void dilated_avx2(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y,
+                             long n, long dil) {
+  keep_dilated<NF>(x, f, F, first, step, y, n, dil);
+}
+[[gnu::flatten]] void synthesis_base(const double *const *x, const double *const *f, int F, long first, long dil,
+                                     int P, double scale, double *y, long n) {
+  synthesis(x, f, F, first, dil, P, scale, y, n);
+}
+KELDA_AVX2 void synthesis_avx2(const double *const *x, const double *const *f, int F, long first, long dil, int P,
+                               double scale, double *y, long n) {
+  synthesis(x, f, F, first, dil, P, scale, y, n);
+}
 template <int NB>
 [[gnu::flatten]] void up_base(const double *const *c, const double *const *f, long n, int F, int phase, long first,
                               double *y, long m) {
@@ -332,12 +440,24 @@ KELDA_AVX2 void up_avx2(const double *const *c, const double *const *f, long n, 
   up<NB>(c, f, n, F, phase, first, y, m);
 }
 
+// Every window of a step-1 call inside the middle piece.
+bool in_middle(const Pieces &x, int F, long first, int step, long n, long dil) {
+  return step == 1 && F <= kMaxTaps && first - dil * (F - 1) >= x.len[0] && first + n <= x.len[0] + x.len[1];
+}
+
 template <int NF>
-void keep_any(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
-  if (use_avx2())
+void keep_any(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n,
+              long dil) {
+  if (dil != 1 || in_middle(x, F, first, step, n, dil)) {
+    if (use_avx2())
+      dilated_avx2<NF>(x, f, F, first, step, y, n, dil);
+    else
+      dilated_base<NF>(x, f, F, first, step, y, n, dil);
+  } else if (use_avx2()) {
     keep_avx2<NF>(x, f, F, first, step, y, n);
-  else
+  } else {
     keep_base<NF>(x, f, F, first, step, y, n);
+  }
 }
 
 template <int NB>
@@ -354,15 +474,25 @@ void up_any(const double *const *c, const double *const *f, long n, int F, int p
 void allow_wide_vectors(bool allowed) noexcept { allow_simd = allowed; }
 
 void conv_keep2(const double *x, int len, const double *f0, const double *f1, int F, long first, int step,
-                double *y0, double *y1, int n) noexcept {
-  conv_keep2(whole(x, len), f0, f1, F, first, step, y0, y1, n);
+                double *y0, double *y1, int n, long dilation) noexcept {
+  conv_keep2(whole(x, len), f0, f1, F, first, step, y0, y1, n, dilation);
 }
 
 void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long first, int step, double *y0,
-                double *y1, int n) noexcept {
+                double *y1, int n, long dilation) noexcept {
   const double *fs[2] = {f0, f1};
   double *ys[2] = {y0, y1};
-  keep_any<2>(x, fs, F, first, step, ys, n);
+  keep_any<2>(x, fs, F, first, step, ys, n, dilation);
+}
+
+void conv_dilated_synthesis(const double *xA, const double *fA, const double *xD, const double *fD, int F,
+                            long first, long dilation, int P, double scale, double *y, long n) noexcept {
+  const double *xs[2] = {xA, xD};
+  const double *fs[2] = {fA, fD};
+  if (use_avx2())
+    synthesis_avx2(xs, fs, F, first, dilation, P, scale, y, n);
+  else
+    synthesis_base(xs, fs, F, first, dilation, P, scale, y, n);
 }
 
 void conv_up(const double *c, int n, const double *f, int F, int phase, long first, double *y, int m) noexcept {

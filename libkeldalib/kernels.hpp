@@ -22,13 +22,27 @@ struct Pieces {
 
 // Strided convolution, the forward kernel, with the two filters of equal
 // length of a forward transform (one pass over x feeds both). For i < n:
-//     y_k[i] = sum_{j=F-1..0} f_k[j] * x[first + step*i - j]
+//     y_k[i] = sum_{j=F-1..0} f_k[j] * x[first + step*i - dilation*j]
 // with x taken as zero outside [0, len). step is 1 (no downsampling) or 2
-// (dyadic downsampling: only the kept outputs are computed).
+// (dyadic downsampling: only the kept outputs are computed). A dilation d > 1
+// applies the filter with d - 1 zeros after each tap (the stationary
+// transform's filters of the later levels) without storing or multiplying
+// those zeros; such calls run fastest when every sample they read lies in
+// the middle piece, which is then read in place.
 void conv_keep2(const double *x, int len, const double *f0, const double *f1, int F, long first, int step,
-                double *y0, double *y1, int n) noexcept;
+                double *y0, double *y1, int n, long dilation = 1) noexcept;
 void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long first, int step, double *y0,
-                double *y1, int n) noexcept;
+                double *y1, int n, long dilation = 1) noexcept;
+
+// Dilated synthesis of two branches, the stationary transform's inverse
+// kernel. With the taps split into P classes by their index (P = 1: one
+// class; P = 2: even and odd taps), for i < n
+//     S_b^c[i] = sum_{j=F-1..0, j = c mod P} f_b[j] * x_b[first + i - dilation*j]
+//     y[i] = scale * (S_A^0[i] + S_D^0[i])                                (P = 1)
+//     y[i] = scale * ((S_A^0[i] + S_D^0[i]) + (S_A^1[i] + S_D^1[i]))      (P = 2)
+// Every sample read must lie inside x_A and x_D: it is read in place.
+void conv_dilated_synthesis(const double *xA, const double *fA, const double *xD, const double *fD, int F,
+                            long first, long dilation, int P, double scale, double *y, long n) noexcept;
 
 // Polyphase upsampled convolution, the inverse kernel. With u the dyadic
 // upsampling of c (u[2q + phase] = c[q] for 0 <= q < n, zero elsewhere) and

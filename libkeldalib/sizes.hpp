@@ -188,6 +188,40 @@ constexpr bool levels_serve(const int *lengths, int N, long long F, int mode) no
 // ---------------------------------------------------------------- discrete: 2-D and 3-D
 
 // ---------------------------------------------------------------- stationary transform
+// Level j filters a periodic line of n samples with the base filter of L taps
+// dilated by d = 2^(j-1), L*d taps of which every d-th is not zero. The
+// inverse of level j reads the line rotated by s = n - (L + 1)*d, which the
+// line must hold (s >= 0), and splits it into its even and odd samples, which
+// needs an even n. So N levels serve lines of an even n >= (L + 1)*2^(N-1)
+// (then every dilated filter is shorter than the line, and the circular
+// convolution wraps around at most once). In 2-D this holds for the rows
+// and for the columns.
+
+// 2^(j-1) for a level j >= 1, or -1 when it exceeds every int.
+constexpr long long stationary_dilation(long long j) noexcept { return j >= 1 && j <= 32 ? 1LL << (j - 1) : -1; }
+
+// (L + 1) * 2^(N-1), the shortest line of N levels (before rounding up to
+// even), or -1 when it exceeds every int or L, N are out of range.
+constexpr long long stationary_reach(long long L, long long N) noexcept {
+  const long long d = stationary_dilation(N);
+  if (d < 0 || L < 1 || L >= INT_MAX) return -1;
+  const long long r = (L + 1) * d;  // < 2^31 * 2^31
+  return fits_int(r) ? r : -1;
+}
+
+// The shortest line that N levels of an L-tap filter serve: the reach
+// rounded up to even (-1 when none does).
+constexpr long long stationary_shortest(long long L, long long N) noexcept {
+  const long long r = stationary_reach(L, N);
+  return r < 0 ? -1 : r + r % 2;
+}
+
+// n samples serve N levels of an L-tap filter.
+constexpr bool stationary_fits(long long n, long long L, long long N) noexcept {
+  const long long r = stationary_shortest(L, N);
+  return r > 0 && n >= r && n % 2 == 0;
+}
+
 
 // ---------------------------------------------------------------- continuous transform
 

@@ -1,6 +1,6 @@
 // The convolution kernels give the same bits on the wide-vector path and the
-// baseline path, with and without signal pieces, for every filter length up
-// to past the register-blocked limit.
+// baseline path, with and without signal pieces, dilated or not, for every
+// filter length up to past the register-blocked limit.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,7 +16,7 @@ using ref::Vec;
 namespace k = kelda::kernel;
 
 struct Outputs {
-  Vec keep0, keep1, up;
+  Vec keep0, keep1, up, dil0, dil1, syn;
 };
 
 Outputs run_all(const Vec &x, const Vec &head, const Vec &tail, const Vec &f0, const Vec &f1, const Vec &c0,
@@ -26,9 +26,15 @@ Outputs run_all(const Vec &x, const Vec &head, const Vec &tail, const Vec &f0, c
   p.data[0] = head.data(), p.len[0] = static_cast<long>(head.size());
   p.data[1] = x.data(), p.len[1] = static_cast<long>(x.size());
   p.data[2] = tail.data(), p.len[2] = static_cast<long>(tail.size());
-  Outputs o{Vec(n), Vec(n), Vec(m)};
+  // Dilated: windows inside x (read in place) and across the pieces (plain).
+  const long L = static_cast<long>(x.size()), reach = 3L * (F - 1), syn = std::max(0L, L - 2L * (F - 1));
+  Outputs o{Vec(n), Vec(n), Vec(m), Vec(n), Vec(n), Vec(syn)};
   k::conv_keep2(p, f0.data(), f1.data(), F, 1, 2, o.keep0.data(), o.keep1.data(), n);
   k::conv_up2(c0.data(), f0.data(), c1.data(), f1.data(), static_cast<int>(c0.size()), F, 1, F / 2, o.up.data(), m);
+  k::conv_keep2(p, f0.data(), f1.data(), F, static_cast<long>(head.size()) + reach - 5, 1, o.dil0.data(),
+                o.dil1.data(), n, 3);
+  k::conv_dilated_synthesis(c0.data(), f0.data(), c1.data(), f1.data(), F, 2L * (F - 1), 2, 1 + F % 2, 0.5,
+                            o.syn.data(), syn);
   return o;
 }
 
@@ -46,7 +52,8 @@ TEST(Kernels, WideAndBaselinePathsGiveTheSameBits) {
       const Outputs base = run_all(x, head, tail, f0, f1, c0, c1, n, m);
       k::allow_wide_vectors(true);
       EXPECT_TRUE(ref::same_bits(wide.keep0, base.keep0) && ref::same_bits(wide.keep1, base.keep1) &&
-                  ref::same_bits(wide.up, base.up))
+                  ref::same_bits(wide.up, base.up) && ref::same_bits(wide.dil0, base.dil0) &&
+                  ref::same_bits(wide.dil1, base.dil1) && ref::same_bits(wide.syn, base.syn))
           << "F=" << F << " L=" << L;
       // The pieces read as their concatenation.
       Vec joined = head;
@@ -56,6 +63,10 @@ TEST(Kernels, WideAndBaselinePathsGiveTheSameBits) {
       k::conv_keep2(joined.data(), static_cast<int>(joined.size()), f0.data(), f1.data(), F, 1, 2, y0.data(),
                     y1.data(), n);
       EXPECT_TRUE(ref::same_bits(y0, wide.keep0) && ref::same_bits(y1, wide.keep1)) << "F=" << F << " L=" << L;
+      // Dilated: windows in place in the joined signal, across pieces above.
+      k::conv_keep2(joined.data(), static_cast<int>(joined.size()), f0.data(), f1.data(), F,
+                    static_cast<long>(head.size()) + 3L * (F - 1) - 5, 1, y0.data(), y1.data(), n, 3);
+      EXPECT_TRUE(ref::same_bits(y0, wide.dil0) && ref::same_bits(y1, wide.dil1)) << "F=" << F << " L=" << L;
     }
   }
 }
