@@ -186,14 +186,15 @@ void cmd_appcoef(Args &a) {
   a.check_status();
 }
 
-// D = detcoef(C, L [, N]): the detail of level N (default 1).
+// D = detcoef(C, L [, N]): the detail of level N (default: the deepest, as
+// appcoef).
 void cmd_detcoef(Args &a) {
   a.outputs(1);
   int code = 0, flow = 0;
   detcoef_form_validate(a.ctx(), &code, &flow, a.in());
   a.check(code);
   const Decomposition d = read_decomposition(a, 1, 0);
-  const int k = flow == 2 ? a.integer(3, "the level") : 1;
+  const int k = flow == 2 ? a.integer(3, "the level") : d.N;
   require_level_in(a, k, 1, d.N);
   const int n = d.lengths[static_cast<std::size_t>(d.N - k + 1)];
   double *out = a.output_vector(1, n, d.c.column);
