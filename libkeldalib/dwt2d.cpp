@@ -24,43 +24,24 @@
 #include "dwt2d.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dwt1d.hpp"
 #include "extension.hpp"
 #include "kelda.h"
 #include "kernels.hpp"
+#include "sizes.hpp"
+#include "status.hpp"
 
 using kelda::dwt1d::neo_extended_length;
-
-namespace kelda::lines {
-
-// Lines lie side by side (lineStep 1) in every caller, so the block that
-// follows starts `count` samples further on: it is prefetched while this one
-// is copied, because a run of a few samples per line is too short for the
-// hardware prefetcher to notice.
-void gather(const double *src, long lineStep, long sampleStep, int count, int len, double *dst) noexcept {
-  for (long j = 0; j < len; ++j) {
-    const double *s = src + j * sampleStep;
-    __builtin_prefetch(s + count * lineStep);
-    for (long b = 0; b < count; ++b) dst[b * len + j] = s[b * lineStep];
-  }
-}
-
-void scatter(const double *src, int count, int len, double *dst, long lineStep, long sampleStep) noexcept {
-  for (long j = 0; j < len; ++j) {
-    double *d = dst + j * sampleStep;
-    __builtin_prefetch(d + count * lineStep, 1);
-    for (long b = 0; b < count; ++b) d[b * lineStep] = src[b * len + j];
-  }
-}
-
-}  // namespace kelda::lines
 
 namespace kelda::dwt2d {
 namespace {
 
 using kelda::kernel::conv_keep2;
-using kelda::lines::kBlock;
+using kelda::lines::gather;
+using kelda::lines::scatter;
+constexpr int kBlock = kelda::lines::kMatrixBlock;
 
 // Subband columns computed together. The forward level works through the
 // subbands in vertical strips of this many columns: the row pass computes,
@@ -70,24 +51,24 @@ using kelda::lines::kBlock;
 constexpr int kStrip = 128;
 
 // Where the samples of the extended matrix come from, before the column
-// extension: column e is column e - L of x, or a column of `head` (the L
-// samples that the row extension puts before each row, m x L) or `tail` (the
+// extension: column e is column e - F of x, or a column of `head` (the F
+// samples that the row extension puts before each row, m x F) or `tail` (the
 // samples after, m x tailLen), all column-major.
 struct RowExtended {
   const double *x, *head, *tail;
   long m;
-  int n, L;
+  int n, F;
   const double *column(long e) const {
-    if (e < L) return head + m * e;
-    if (e < L + n) return x + m * (e - L);
-    return tail + m * (e - L - n);
+    if (e < F) return head + m * e;
+    if (e < F + n) return x + m * (e - F);
+    return tail + m * (e - F - n);
   }
 };
 
 // head and tail of every row: its two ends are copied into a line (the row
-// extension reads at most L + 1 samples at each end) and extended.
-void row_edges(const double *x, int m, int n, int L, int mode, double *head, double *tail, Workspace &ws) {
-  const int tailLen = neo_extended_length(n, L, mode) - n - L, reach = std::min(n, L + 1);
+// extension reads at most F + 1 samples at each end) and extended.
+void row_edges(const double *x, int m, int n, int F, int mode, double *head, double *tail, Workspace &ws) {
+  const int tailLen = neo_extended_length(n, F, mode) - n - F, reach = std::min(n, F + 1);
   double *lines = ws.lines.data(), *hb = ws.outLo.data(), *tb = ws.outHi.data();
   for (int i0 = 0; i0 < m; i0 += kBlock) {
     const int nb = std::min(kBlock, m - i0);
@@ -95,31 +76,31 @@ void row_edges(const double *x, int m, int n, int L, int mode, double *head, dou
       double *line = lines + static_cast<long>(b) * n;
       for (int c = 0; c < reach; ++c) line[c] = x[i0 + b + static_cast<long>(m) * c];
       for (int c = n - reach; c < n; ++c) line[c] = x[i0 + b + static_cast<long>(m) * c];
-      kelda::extension::edges(line, n, L, mode, hb + static_cast<long>(b) * L, tb + static_cast<long>(b) * tailLen);
+      kelda::extension::edges(line, n, F, mode, hb + static_cast<long>(b) * F, tb + static_cast<long>(b) * tailLen);
     }
-    kelda::lines::scatter(hb, nb, L, head + i0, 1, m);
-    kelda::lines::scatter(tb, nb, tailLen, tail + i0, 1, m);
+    scatter(hb, nb, F, head + i0, 1, m);
+    scatter(tb, nb, tailLen, tail + i0, 1, m);
   }
 }
 
 // SP1 border rows of the extended matrix: the rows were extended first, and
 // each border row extrapolates the two extended rows nearest its edge,
 // sample by sample, as the column extension of the extended matrix does.
-// Rows 0 .. L-1 of `border` (N samples each) lie above row 0, rows L .. 2L-1
+// Rows 0 .. F-1 of `border` (N samples each) lie above row 0, rows F .. 2F-1
 // below row m-1.
 void sp1_border(const RowExtended &src, int N, double *border, double *lines) {
-  const int m = static_cast<int>(src.m), L = src.L;
+  const int m = static_cast<int>(src.m), F = src.F;
   const int from[4] = {0, 1, m - 2, m - 1};
   for (int k = 0; k < 4; ++k)
     for (long e = 0; e < N; ++e) lines[k * static_cast<long>(N) + e] = src.column(e)[from[k]];
   const long w = N;
   const double *y0 = lines, *y1 = lines + w, *z1 = lines + 2 * w, *z0 = lines + 3 * w;
-  for (int k = 1; k <= L; ++k) {  // k rows above row 0
-    double *row = border + static_cast<long>(L - k) * N;
+  for (int k = 1; k <= F; ++k) {  // k rows above row 0
+    double *row = border + static_cast<long>(F - k) * N;
     for (int c = 0; c < N; ++c) row[c] = y0[c] - static_cast<double>(k) * (y1[c] - y0[c]);
   }
-  for (int i = 0; i < L; ++i) {  // i + 1 rows below row m-1
-    double *row = border + static_cast<long>(L + i) * N;
+  for (int i = 0; i < F; ++i) {  // i + 1 rows below row m-1
+    double *row = border + static_cast<long>(F + i) * N;
     for (int c = 0; c < N; ++c) row[c] = z0[c] - static_cast<double>(i + 1) * (z1[c] - z0[c]);
   }
 }
@@ -129,9 +110,9 @@ void sp1_border(const RowExtended &src, int N, double *border, double *lines) {
 // reads the extended columns a .. a+W-1.
 void strip_rows(const RowExtended &src, Filters f, int N, long firstC, int j0, int S, int rowsOut, int top,
                 const double *border, Workspace &ws) {
-  const int m = static_cast<int>(src.m), L = src.L;
+  const int m = static_cast<int>(src.m), F = src.F;
   // Samples outside 0 .. N-1 are zeros, which the kernel supplies itself.
-  const long a = std::clamp<long>(firstC + 2 * static_cast<long>(j0) - (L - 1), 0, N - 1);
+  const long a = std::clamp<long>(firstC + 2 * static_cast<long>(j0) - (F - 1), 0, N - 1);
   const long end = std::clamp<long>(firstC + 2 * static_cast<long>(j0 + S - 1) + 1, a + 1, N);
   const int W = static_cast<int>(end - a);
   const long first = firstC + 2 * static_cast<long>(j0) - a;
@@ -144,31 +125,31 @@ void strip_rows(const RowExtended &src, Filters f, int N, long firstC, int j0, i
       for (int b = 0; b < nb; ++b) lines[static_cast<long>(b) * W + w] = col[b];
     }
     for (int b = 0; b < nb; ++b)
-      conv_keep2(lines + static_cast<long>(b) * W, W, f.low, f.high, L, first, 2, oLo + static_cast<long>(b) * S,
+      conv_keep2(lines + static_cast<long>(b) * W, W, f.low, f.high, F, first, 2, oLo + static_cast<long>(b) * S,
                  oHi + static_cast<long>(b) * S, S);
-    kelda::lines::scatter(oLo, nb, S, ws.lo.data() + top + i0, 1, rowsOut);
-    kelda::lines::scatter(oHi, nb, S, ws.hi.data() + top + i0, 1, rowsOut);
+    scatter(oLo, nb, S, ws.lo.data() + top + i0, 1, rowsOut);
+    scatter(oHi, nb, S, ws.hi.data() + top + i0, 1, rowsOut);
   }
   if (border == nullptr) return;
-  for (int r = 0; r < 2 * L; ++r) {  // SP1: the border rows, above and below
-    conv_keep2(border + static_cast<long>(r) * N + a, W, f.low, f.high, L, first, 2, oLo, oHi, S);
-    const int at = r < L ? r : m + r;
-    kelda::lines::scatter(oLo, 1, S, ws.lo.data() + at, 1, rowsOut);
-    kelda::lines::scatter(oHi, 1, S, ws.hi.data() + at, 1, rowsOut);
+  for (int r = 0; r < 2 * F; ++r) {  // SP1: the border rows, above and below
+    conv_keep2(border + static_cast<long>(r) * N + a, W, f.low, f.high, F, first, 2, oLo, oHi, S);
+    const int at = r < F ? r : m + r;
+    scatter(oLo, 1, S, ws.lo.data() + at, 1, rowsOut);
+    scatter(oHi, 1, S, ws.hi.data() + at, 1, rowsOut);
   }
 }
 
 // Column pass over one strip's row results (rowsOut x S).
-void strip_cols(const double *R, int m, int rowsOut, Filters f, int L, int mode, int oR, int S, long firstR,
+void strip_cols(const double *R, int m, int rowsOut, Filters f, int F, int mode, int oR, int S, long firstR,
                 double *c0, double *c1, Workspace &ws) {
-  const int M = neo_extended_length(m, L, mode);
+  const int M = neo_extended_length(m, F, mode);
   for (int j = 0; j < S; ++j) {
     const double *col = R + static_cast<long>(rowsOut) * j;
     double *a = c0 + static_cast<long>(oR) * j, *d = c1 + static_cast<long>(oR) * j;
     if (rowsOut == M)  // SP1: already extended
-      conv_keep2(col, M, f.low, f.high, L, firstR, 2, a, d, oR);
+      conv_keep2(col, M, f.low, f.high, F, firstR, 2, a, d, oR);
     else
-      conv_keep2(kelda::extension::edged(col, m, L, mode, ws.ext.data()), f.low, f.high, L, firstR, 2, a, d, oR);
+      conv_keep2(kelda::extension::edged(col, m, F, mode, ws.ext.data()), f.low, f.high, F, firstR, 2, a, d, oR);
   }
 }
 
@@ -179,63 +160,68 @@ constexpr int kRows = 256;
 
 // Samples i0 .. i0+nb-1 of one column's inverse level (coefficients a,
 // low-pass, and d, high-pass), computed alone; `seg` holds
-// per_scratch_length(L) doubles.
-void column_rows(const double *a, const double *d, int r, Filters f, int L, int oR, bool per, int i0, int nb,
+// per_scratch_length(F) doubles.
+void column_rows(const double *a, const double *d, int r, Filters f, int F, int oR, bool per, int i0, int nb,
                  double *out, double *seg) {
-  kelda::dwt1d::idwt_line_window(a, d, r, f.low, f.high, L, oR, i0, i0 + nb, per, out, seg);
+  kelda::dwt1d::idwt_line_window(a, d, r, f.low, f.high, F, oR, i0, i0 + nb, per, out, seg);
 }
 
 }  // namespace
 
-bool forward(const double *x, int m, int n, Filters row, Filters col, int L, int mode, double *cA, double *cH,
-             double *cV, double *cD, int oR, int oC, long firstR, long firstC, Workspace &ws) {
-  if (m < 1 || n < 1 || L < 1 || oR < 0 || oC < 0) return false;
-  const int M = neo_extended_length(m, L, mode), N = neo_extended_length(n, L, mode);
-  if (!kelda::extension::center_fits(n, N, mode) || !kelda::extension::center_fits(m, M, mode)) return false;
+bool reserve_forward(Workspace &ws, int m, int n, int F, int mode) noexcept {
+  const int M = neo_extended_length(m, F, mode), N = neo_extended_length(n, F, mode);
   const bool sp1 = mode == SP1;
-  const int rowsOut = sp1 ? M : m, tailLen = N - n - L;
+  const int rowsOut = sp1 ? M : m, tailLen = N - n - F;
   const std::size_t strip = static_cast<std::size_t>(rowsOut) * kStrip, block = static_cast<std::size_t>(kBlock);
-  const std::size_t lineLen = std::max<std::size_t>(n, 2 * kStrip + L);
-  if (!ws.lo.ensure(strip) || !ws.hi.ensure(strip) || !ws.lines.ensure(std::max(block * lineLen, 4 * std::size_t(N))) ||
-      !ws.outLo.ensure(block * std::max(kStrip, L)) || !ws.outHi.ensure(block * std::max(kStrip, tailLen)) ||
-      !ws.ext.ensure(2 * static_cast<std::size_t>(L) + 1) ||
-      !ws.edge.ensure(static_cast<std::size_t>(m) * (L + tailLen) + (sp1 ? 2 * std::size_t(L) * N : 0)))
-    return false;
+  const std::size_t lineLen = std::max<std::size_t>(n, 2 * kStrip + F);
+  return ws.lo.ensure(strip) && ws.hi.ensure(strip) && ws.lines.ensure(std::max(block * lineLen, 4 * std::size_t(N))) &&
+         ws.outLo.ensure(block * std::max(kStrip, F)) && ws.outHi.ensure(block * std::max(kStrip, tailLen)) &&
+         ws.ext.ensure(2 * static_cast<std::size_t>(F) + 1) &&
+         ws.edge.ensure(static_cast<std::size_t>(m) * (F + tailLen) + (sp1 ? 2 * std::size_t(F) * N : 0));
+}
+
+bool forward(const double *x, int m, int n, Filters row, Filters col, int F, int mode, double *cA, double *cH,
+             double *cV, double *cD, int oR, int oC, long firstR, long firstC, Workspace &ws) noexcept {
+  if (!reserve_forward(ws, m, n, F, mode)) return false;
+  const int N = neo_extended_length(n, F, mode);
+  const bool sp1 = mode == SP1;
+  const int rowsOut = sp1 ? neo_extended_length(m, F, mode) : m, tailLen = N - n - F;
 
   // The row extension of every row first, then strip by strip, left to
   // right, the strip's rows and then its columns.
-  double *head = ws.edge.data(), *tail = head + static_cast<long>(m) * L;
+  double *head = ws.edge.data(), *tail = head + static_cast<long>(m) * F;
   double *border = sp1 ? tail + static_cast<long>(m) * tailLen : nullptr;
-  row_edges(x, m, n, L, mode, head, tail, ws);
-  const RowExtended src{x, head, tail, m, n, L};
+  row_edges(x, m, n, F, mode, head, tail, ws);
+  const RowExtended src{x, head, tail, m, n, F};
   if (sp1) sp1_border(src, N, border, ws.lines.data());
   for (int j0 = 0; j0 < oC; j0 += kStrip) {
     const int S = std::min(kStrip, oC - j0);
-    strip_rows(src, row, N, firstC, j0, S, rowsOut, sp1 ? L : 0, border, ws);
+    strip_rows(src, row, N, firstC, j0, S, rowsOut, sp1 ? F : 0, border, ws);
     const long at = static_cast<long>(oR) * j0;
-    strip_cols(ws.lo.data(), m, rowsOut, col, L, mode, oR, S, firstR, cA + at, cH + at, ws);
-    strip_cols(ws.hi.data(), m, rowsOut, col, L, mode, oR, S, firstR, cV + at, cD + at, ws);
+    strip_cols(ws.lo.data(), m, rowsOut, col, F, mode, oR, S, firstR, cA + at, cH + at, ws);
+    strip_cols(ws.hi.data(), m, rowsOut, col, F, mode, oR, S, firstR, cV + at, cD + at, ws);
   }
   return true;
 }
 
-bool forward_neo(const double *x, int m, int n, Filters row, Filters col, int L, int mode, double *cA, double *cH,
-                 double *cV, double *cD, int oR, int oC, Workspace &ws) {
+bool forward_neo(const double *x, int m, int n, Filters row, Filters col, int F, int mode, double *cA, double *cH,
+                 double *cV, double *cD, int oR, int oC, Workspace &ws) noexcept {
   // Each axis keeps the outputs that the 1-D forward level keeps.
-  using kelda::dwt1d::neo_first, kelda::dwt1d::neo_fits;
-  if (!neo_fits(m, L, oR, mode) || !neo_fits(n, L, oC, mode)) return false;
-  return forward(x, m, n, row, col, L, mode, cA, cH, cV, cD, oR, oC, neo_first(m, L, mode), neo_first(n, L, mode),
+  using kelda::dwt1d::neo_first;
+  return forward(x, m, n, row, col, F, mode, cA, cH, cV, cD, oR, oC, neo_first(m, F, mode), neo_first(n, F, mode),
                  ws);
 }
 
-bool inverse(const double *cA, const double *cH, const double *cV, const double *cD, int r, int c, Filters row,
-             Filters col, int L, double *out, int oR, int oC, bool per, Workspace &ws) {
-  if (!kelda::dwt1d::idwt_fits(r, oR, L, per) || !kelda::dwt1d::idwt_fits(c, oC, L, per)) return false;
+bool reserve_inverse(Workspace &ws, int c, int n, int F) noexcept {
   const std::size_t band = static_cast<std::size_t>(kRows) * c, block = static_cast<std::size_t>(kBlock);
-  if (!ws.lo.ensure(band) || !ws.hi.ensure(band) || !ws.lines.ensure(2 * block * c) || !ws.outLo.ensure(block * oC) ||
-      !ws.ext.ensure(static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(L))) ||
-      !ws.edge.ensure(static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(L))))
-    return false;
+  const std::size_t wrap = static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(F));
+  return ws.lo.ensure(band) && ws.hi.ensure(band) && ws.lines.ensure(2 * block * c) && ws.outLo.ensure(block * n) &&
+         ws.ext.ensure(wrap) && ws.edge.ensure(wrap);
+}
+
+bool inverse(const double *cA, const double *cH, const double *cV, const double *cD, int r, int c, Filters row,
+             Filters col, int F, double *out, int oR, int oC, bool per, Workspace &ws) noexcept {
+  if (!reserve_inverse(ws, c, oC, F)) return false;
   double *P = ws.lo.data(), *Q = ws.hi.data(), *s = ws.ext.data();
   double *pl = ws.lines.data(), *ql = pl + static_cast<long>(kBlock) * c, *ob = ws.outLo.data();
 
@@ -245,99 +231,212 @@ bool inverse(const double *cA, const double *cH, const double *cV, const double 
     // cD), kRows x c each.
     for (int k = 0; k < c; ++k) {
       const long in = static_cast<long>(r) * k, o = static_cast<long>(kRows) * k;
-      column_rows(cA + in, cH + in, r, col, L, oR, per, i0, nb, P + o, ws.edge.data());
-      column_rows(cV + in, cD + in, r, col, L, oR, per, i0, nb, Q + o, ws.edge.data());
+      column_rows(cA + in, cH + in, r, col, F, oR, per, i0, nb, P + o, ws.edge.data());
+      column_rows(cV + in, cD + in, r, col, F, oR, per, i0, nb, Q + o, ws.edge.data());
     }
     // Rows of P (low-pass) and Q (high-pass) into the rows of out.
     for (int b0 = 0; b0 < nb; b0 += kBlock) {
       const int nbb = std::min(kBlock, nb - b0);
-      kelda::lines::gather(P + b0, 1, kRows, nbb, c, pl);
-      kelda::lines::gather(Q + b0, 1, kRows, nbb, c, ql);
+      gather(P + b0, 1, kRows, nbb, c, pl);
+      gather(Q + b0, 1, kRows, nbb, c, ql);
       for (int b = 0; b < nbb; ++b) {
         const long at = static_cast<long>(b) * c;
-        kelda::dwt1d::idwt_line(pl + at, ql + at, c, row.low, row.high, L, ob + static_cast<long>(b) * oC, oC, per, s);
+        kelda::dwt1d::idwt_line(pl + at, ql + at, c, row.low, row.high, F, ob + static_cast<long>(b) * oC, oC, per, s);
       }
-      kelda::lines::scatter(ob, nbb, oC, out + i0 + b0, 1, oR);
+      scatter(ob, nbb, oC, out + i0 + b0, 1, oR);
     }
   }
   return true;
 }
 
+// ---------------------------------------------------------------- checks
+
+bool present(std::initializer_list<const void *> arrays) noexcept {
+  for (const void *p : arrays)
+    if (p == nullptr) return status::refuse(KELDA_STATUS_NULL, "a null array where an array is due");
+  return true;
+}
+
+bool mode_known(int mode) noexcept {
+  if (mode >= ZPD && mode <= PER) return true;
+  return status::refuse(KELDA_STATUS_ARGUMENT, "extension mode %d: not one of 0 (ZPD) .. 8 (PER)", mode);
+}
+
+bool filter_length(int F) noexcept {
+  if (F >= 1) return true;
+  return status::refuse(KELDA_STATUS_SIZE, "filter length %d: filters have at least 1 tap", F);
+}
+
+bool matrix(const char *what, int m, int n, int F, bool empty) noexcept {
+  const int least = empty ? 0 : 1;
+  if (m < least || n < least)
+    return status::refuse(KELDA_STATUS_SIZE, "%s of %d x %d: each side must be at least %d", what, m, n, least);
+  if (!sizes::fits_int(static_cast<long long>(m) * n))
+    return status::refuse(KELDA_STATUS_OVERFLOW, "%s of %d x %d: more values than an int counts", what, m, n);
+  if (!sizes::line_fits_int(std::max(m, n), F))
+    return status::refuse(KELDA_STATUS_OVERFLOW, "%s of %d x %d: a side extended for %d-tap filters overflows int",
+                          what, m, n, F);
+  return true;
+}
+
+// One side of a forward level: s samples to k coefficients of each kind.
+bool forward_side(const char *side, int s, int F, int mode, int k, int level) noexcept {
+  if (!sizes::line_fits_int(s, F))
+    return status::refuse(KELDA_STATUS_OVERFLOW, "level %d: %d %s extended for %d-tap filters overflow int", level, s,
+                          side, F);
+  if (!sizes::dwt_neo_serves(s, F, mode))
+    return status::refuse(KELDA_STATUS_SIZE, "level %d: %d %s are too few for extension mode %d with %d-tap filters",
+                          level, s, side, mode, F);
+  if (k < 0 || !kelda::dwt1d::neo_fits(s, F, k, mode))
+    return status::refuse(KELDA_STATUS_SIZE, "level %d: %d %s give at most %lld subband %s, not %d", level, s, side,
+                          sizes::dwt_len(s, F, mode), side, k);
+  return true;
+}
+
+// One side of an inverse level: k coefficients of each kind to s samples.
+bool inverse_side(const char *side, int k, int F, int s, bool per, int level) noexcept {
+  if (k >= 1 && s >= 0 && kelda::dwt1d::idwt_fits(k, s, F, per)) return true;
+  return status::refuse(KELDA_STATUS_SIZE, "level %d: %d subband %s give at most %lld %s, not %d", level, k, side,
+                        sizes::idwt_len_max(k, F, per), side, s);
+}
+
+bool forward_fits(int m, int n, int F, int mode, int r, int c, int level) noexcept {
+  return forward_side("rows", m, F, mode, r, level) && forward_side("columns", n, F, mode, c, level);
+}
+
+bool inverse_fits(int r, int c, int F, int m, int n, bool per, int level) noexcept {
+  return inverse_side("rows", r, F, m, per, level) && inverse_side("columns", c, F, n, per, level);
+}
+
+int subband(const char *type) noexcept {
+  static constexpr const char *kNames[4] = {"a", "h", "v", "d"};
+  for (int k = 0; k < 4; ++k)
+    if (std::strcmp(type, kNames[k]) == 0) return k;
+  return -1;
+}
+
 }  // namespace kelda::dwt2d
+
+namespace {
 
 using kelda::dwt2d::Filters;
 using kelda::dwt2d::Workspace;
+namespace check = kelda::dwt2d;
+namespace status = kelda::status;
+namespace sizes = kelda::sizes;
+
+// The arguments of a forward level: an m x n matrix into r x c subbands.
+bool forward_args(const double *x, int m, int n, Filters row, Filters col, int F, int mode,
+                  std::initializer_list<const void *> subbands, int r, int c) {
+  return check::present({x, row.low, row.high, col.low, col.high}) && check::present(subbands) &&
+         check::mode_known(mode) && check::filter_length(F) && check::matrix("matrix", m, n, F) &&
+         check::matrix("subbands", r, c, F, true);
+}
+
+void forward_neo(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD, int r, int c,
+                 Filters row, Filters col, int F, int mode) {
+  status::clear();
+  if (!forward_args(x, m, n, row, col, F, mode, {cA, cH, cV, cD}, r, c) ||
+      !check::forward_fits(m, n, F, mode, r, c, 1))
+    return;
+  Workspace ws;
+  kelda::dwt2d::forward_neo(x, m, n, row, col, F, mode, cA, cH, cV, cD, r, c, ws);
+}
+
+// The arguments of an inverse level: r x c subbands into an m x n matrix.
+void inverse(const double *cA, const double *cH, const double *cV, const double *cD, int r, int c, Filters row,
+             Filters col, int F, double *out, int m, int n, bool per) {
+  status::clear();
+  if (!check::present({cA, cH, cV, cD, row.low, row.high, col.low, col.high, out}) || !check::filter_length(F) ||
+      !check::matrix("subbands", r, c, F) || !check::matrix("output", m, n, F, true) ||
+      !check::inverse_fits(r, c, F, m, n, per, 1))
+    return;
+  Workspace ws;
+  kelda::dwt2d::inverse(cA, cH, cV, cD, r, c, row, col, F, out, m, n, per, ws);
+}
+
+}  // namespace
 
 extern "C" {
 
 void dwt2D_neo(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD, int outRows,
-               int outCols, const double *lowD, const double *highD, int L, int mode) noexcept {
-  Workspace ws;
-  kelda::dwt2d::forward_neo(x, m, n, {lowD, highD}, {lowD, highD}, L, mode, cA, cH, cV, cD, outRows, outCols, ws);
+               int outCols, const double *lowD, const double *highD, int F, int mode) noexcept {
+  forward_neo(x, m, n, cA, cH, cV, cD, outRows, outCols, {lowD, highD}, {lowD, highD}, F, mode);
 }
 
 void dwt2D_neo_a(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD, int outRows,
                  int outCols, const double *rowLow, const double *rowHigh, const double *colLow,
-                 const double *colHigh, int L, int mode) noexcept {
-  Workspace ws;
-  kelda::dwt2d::forward_neo(x, m, n, {rowLow, rowHigh}, {colLow, colHigh}, L, mode, cA, cH, cV, cD, outRows,
-                            outCols, ws);
+                 const double *colHigh, int F, int mode) noexcept {
+  forward_neo(x, m, n, cA, cH, cV, cD, outRows, outCols, {rowLow, rowHigh}, {colLow, colHigh}, F, mode);
 }
 
 void dwt2D(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD, int outRows, int outCols,
-           const double *lowD, const double *highD, int L, int mode) noexcept {
-  if (m < 1 || n < 1 || L < 1) return;
+           const double *lowD, const double *highD, int F, int mode) noexcept {
+  status::clear();
+  const Filters f{lowD, highD};
+  if (!forward_args(x, m, n, f, f, F, mode, {cA, cH, cV, cD}, outRows, outCols) ||
+      !check::forward_fits(m, n, F, mode, 0, 0, 1))
+    return;
   // Each axis keeps the odd outputs of the full convolution (Mr of them) and
   // then the central outRows of those.
-  const long Mr = (neo_extended_length(m, L, mode) + L - 1L) / 2;
-  const long Nr = (neo_extended_length(n, L, mode) + L - 1L) / 2;
-  if (outRows > Mr || outCols > Nr) return;
+  const long Mr = (neo_extended_length(m, F, mode) + F - 1L) / 2;
+  const long Nr = (neo_extended_length(n, F, mode) + F - 1L) / 2;
+  if (outRows > Mr || outCols > Nr)
+    return (void)status::refuse(KELDA_STATUS_SIZE, "%d x %d subbands: a %d x %d matrix gives at most %ld x %ld",
+                                outRows, outCols, m, n, Mr, Nr);
   Workspace ws;
-  kelda::dwt2d::forward(x, m, n, {lowD, highD}, {lowD, highD}, L, mode, cA, cH, cV, cD, outRows, outCols,
-                        2 * ((Mr - outRows) / 2) + 1, 2 * ((Nr - outCols) / 2) + 1, ws);
+  kelda::dwt2d::forward(x, m, n, f, f, F, mode, cA, cH, cV, cD, outRows, outCols, 2 * ((Mr - outRows) / 2) + 1,
+                        2 * ((Nr - outCols) / 2) + 1, ws);
 }
 
 void idwt2D_neo(const double *cA, const double *cH, const double *cV, const double *cD, int inRows, int inCols,
-                const double *lowR, const double *highR, int L, double *out, int outRows, int outCols) noexcept {
-  Workspace ws;
-  kelda::dwt2d::inverse(cA, cH, cV, cD, inRows, inCols, {lowR, highR}, {lowR, highR}, L, out, outRows, outCols,
-                        false, ws);
+                const double *lowR, const double *highR, int F, double *out, int outRows, int outCols) noexcept {
+  inverse(cA, cH, cV, cD, inRows, inCols, {lowR, highR}, {lowR, highR}, F, out, outRows, outCols, false);
 }
 
 void idwt2D_neo_a(const double *cA, const double *cH, const double *cV, const double *cD, int inRows, int inCols,
-                  const double *rowLow, const double *rowHigh, const double *colLow, const double *colHigh, int L,
+                  const double *rowLow, const double *rowHigh, const double *colLow, const double *colHigh, int F,
                   double *out, int outRows, int outCols) noexcept {
-  Workspace ws;
-  kelda::dwt2d::inverse(cA, cH, cV, cD, inRows, inCols, {rowLow, rowHigh}, {colLow, colHigh}, L, out, outRows,
-                        outCols, false, ws);
+  inverse(cA, cH, cV, cD, inRows, inCols, {rowLow, rowHigh}, {colLow, colHigh}, F, out, outRows, outCols, false);
 }
 
 void idwt2D_neo_per(const double *cA, const double *cH, const double *cV, const double *cD, int inRows, int inCols,
-                    const double *lowR, const double *highR, int L, double *out, int outRows,
+                    const double *lowR, const double *highR, int F, double *out, int outRows,
                     int outCols) noexcept {
-  Workspace ws;
-  kelda::dwt2d::inverse(cA, cH, cV, cD, inRows, inCols, {lowR, highR}, {lowR, highR}, L, out, outRows, outCols,
-                        true, ws);
+  inverse(cA, cH, cV, cD, inRows, inCols, {lowR, highR}, {lowR, highR}, F, out, outRows, outCols, true);
 }
 
 void idwt2D(const double *cA, const double *cH, const double *cV, const double *cD, int inRows, int inCols,
-            const double *lowR, const double *highR, int L, double *out, int outRows, int outCols,
+            const double *lowR, const double *highR, int F, double *out, int outRows, int outCols,
             int mode) noexcept {
-  if (inRows < 1 || inCols < 1 || L < 1) return;
-  // Each subband grows by L - 1 on every side. An odd PER size would take an
+  status::clear();
+  if (!check::present({cA, cH, cV, cD, lowR, highR, out}) || !check::mode_known(mode) || !check::filter_length(F) ||
+      !check::matrix("subbands", inRows, inCols, F) || !check::matrix("output", outRows, outCols, F, true))
+    return;
+  // Each subband grows by F - 1 on every side. An odd PER size would take an
   // odd number of samples per side: refused (idwt2D_neo_per inverts PER).
-  const int R = inRows + 2 * L - 2, C = inCols + 2 * L - 2;
-  if (!kelda::extension::center_fits(inRows, R, mode) || !kelda::extension::center_fits(inCols, C, mode)) return;
-  if (outRows < 0 || outCols < 0 || outRows > 2 * static_cast<long>(R) + L || outCols > 2 * static_cast<long>(C) + L)
+  const long long R = inRows + 2LL * F - 2, C = inCols + 2LL * F - 2;
+  if (!kelda::extension::center_fits(inRows, static_cast<int>(R), mode) ||
+      !kelda::extension::center_fits(inCols, static_cast<int>(C), mode))
+    return (void)status::refuse(KELDA_STATUS_SIZE,
+                                "%d x %d subbands cannot be extended by %d on every side in extension mode %d", inRows,
+                                inCols, F - 1, mode);
+  if (!check::matrix("extended subbands", static_cast<int>(R), static_cast<int>(C), F) ||
+      !check::inverse_fits(static_cast<int>(R), static_cast<int>(C), F, outRows, outCols, false, 1))
     return;
   const std::size_t size = static_cast<std::size_t>(R) * C;
-  kelda::lines::Buffer ext;
+  kelda::scratch::Buffer ext;
   if (!ext.ensure(4 * size)) return;
   const double *in[4] = {cA, cH, cV, cD};
-  for (int k = 0; k < 4; ++k) wextend_2D(in[k], inRows, inCols, ext.data() + k * size, R, C, mode, "b", "b");
+  for (int k = 0; k < 4; ++k) {
+    wextend_2D(in[k], inRows, inCols, ext.data() + k * size, static_cast<int>(R), static_cast<int>(C), mode, "b", "b");
+    if (kelda_status() != KELDA_STATUS_OK) return;
+  }
   Workspace ws;
-  kelda::dwt2d::inverse(ext.data(), ext.data() + size, ext.data() + 2 * size, ext.data() + 3 * size, R, C,
-                        {lowR, highR}, {lowR, highR}, L, out, outRows, outCols, false, ws);
+  if (kelda::dwt2d::inverse(ext.data(), ext.data() + size, ext.data() + 2 * size, ext.data() + 3 * size,
+                            static_cast<int>(R), static_cast<int>(C), {lowR, highR}, {lowR, highR}, F, out, outRows,
+                            outCols, false, ws))
+    status::clear();
 }
 
 }  // extern "C"

@@ -5,121 +5,192 @@
 // per call, sized by the first (largest) level. The decomposition keeps the
 // running approximation in two work matrices, used in turn; the
 // reconstruction builds every level inside the output matrix.
-// Before anything is written, every level's sizes are checked, so a call
-// that cannot complete leaves its outputs untouched.
+//
+// Every call checks the whole size table first: against the vector's length
+// T (its total), against the matrix it describes (each row follows from the
+// one above it), and every level's sizes against what a level can do. Only
+// then does it write, so a call that cannot complete leaves its outputs
+// untouched. Offsets into the vector are walked level by level in 64 bits.
 //
 // A reconstruction that knows the decomposition was periodic (PER) inverts
-// each level with the exact periodic inverse; in every other mode it uses
-// the non-wrapping inverse, which is exact there.
+// each level with the exact periodic inverse, and otherwise with the
+// non-wrapping inverse, which is exact there.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <vector>
 
-#include "dwt1d.hpp"
 #include "dwt2d.hpp"
 #include "kelda.h"
+#include "scratch.hpp"
+#include "sizes.hpp"
+#include "status.hpp"
 
 namespace {
 
+namespace check = kelda::dwt2d;
+namespace sizes = kelda::sizes;
+namespace status = kelda::status;
 using kelda::dwt2d::Filters;
 using kelda::dwt2d::Workspace;
+using kelda::scratch::Buffer;
+using sizes::table_area;
 
-long rows_of(const int *S, int k) { return S[2 * k]; }
-long cols_of(const int *S, int k) { return S[2 * k + 1]; }
-long area(const int *S, int k) { return rows_of(S, k) * cols_of(S, k); }
+int rows_of(const int *S, int k) { return S[2 * k]; }
+int cols_of(const int *S, int k) { return S[2 * k + 1]; }
 
-struct Offsets {
-  std::vector<int> h, v, d;
-  Offsets(int N, const int *S) : h(N), v(N), d(N) { matrix_locate(N, S, h.data(), v.data(), d.data()); }
-};
-
-// A forward level of an m x n matrix into oR x oC subbands is possible.
-bool forward_fits(long m, long n, int L, int mode, long oR, long oC) {
-  using kelda::dwt1d::neo_fits;
-  return neo_fits(static_cast<int>(m), L, static_cast<int>(oR), mode) &&
-         neo_fits(static_cast<int>(n), L, static_cast<int>(oC), mode);
+// T of an N-level table, or a refusal saying why there is none.
+bool table_total(const int *S, int N, long long &T) {
+  if (N < 1) return status::refuse(KELDA_STATUS_ARGUMENT, "%d levels: a decomposition has at least 1", N);
+  T = sizes::table_total(S, N);
+  if (T >= 0) return true;
+  for (int k = 1; k <= N; ++k)
+    if (rows_of(S, k) < 1 || cols_of(S, k) < 1)
+      return status::refuse(KELDA_STATUS_SIZE, "size table row %d is %d x %d: sizes are at least 1", k, rows_of(S, k),
+                            cols_of(S, k));
+  return status::refuse(KELDA_STATUS_OVERFLOW, "the size table of %d levels describes more values than an int counts",
+                        N);
 }
 
-// An inverse level from r x c subbands to oR x oC is possible.
-bool inverse_fits(long r, long c, int L, long oR, long oC, bool per) {
-  using kelda::dwt1d::idwt_fits;
-  return idwt_fits(static_cast<int>(r), static_cast<int>(oR), L, per) &&
-         idwt_fits(static_cast<int>(c), static_cast<int>(oC), L, per);
+// A packed decomposition: C and S present, and an N-level table whose total
+// is the vector's length T, with row 0 repeating row 1. N is bounded by T
+// before the table is read.
+bool packed(const double *C, int T, const int *S, int N) {
+  if (!check::present({C, S})) return false;
+  if (N < 1) return status::refuse(KELDA_STATUS_ARGUMENT, "%d levels: a decomposition has at least 1", N);
+  if (T < sizes::table_least_total(N))
+    return status::refuse(KELDA_STATUS_SIZE, "a vector of %d values cannot hold %d levels", T, N);
+  const long long total = sizes::table_total(S, N, T);
+  if (total != T)
+    return status::refuse(KELDA_STATUS_SIZE, "the size table (rows 1 .. %d) does not describe a vector of %d values", N,
+                          T);
+  if (rows_of(S, 0) != rows_of(S, 1) || cols_of(S, 0) != cols_of(S, 1))
+    return status::refuse(KELDA_STATUS_SIZE, "size table row 0 (%d x %d) differs from row 1 (%d x %d)", rows_of(S, 0),
+                          cols_of(S, 0), rows_of(S, 1), cols_of(S, 1));
+  return true;
 }
 
-bool decompose(const double *x, Filters row, Filters col, int L, const int *S, double *C, int N, int mode) {
-  if (N < 1 || x == nullptr || C == nullptr) return false;
-  long work = 0;
+// How S can be read as the table of an m x n matrix for F taps; none, with
+// a refusal, when it is the table of no such matrix.
+sizes::Reading reading(const int *S, int N, int m, int n, int F) {
+  const sizes::Reading fit = sizes::table_reading(S, N, m, n, F);
+  if (fit != sizes::Reading::none) return fit;
+  const int k = std::min(sizes::table_break(S, N, m, n, F, true), sizes::table_break(S, N, m, n, F, false));
+  status::refuse(KELDA_STATUS_SIZE, "size table row %d (%d x %d) is not the table of a %d x %d matrix with %d-tap filters",
+                 k, rows_of(S, k), cols_of(S, k), m, n, F);
+  return fit;
+}
+
+// The table's own matrix (row N + 1) as a matrix, then the table's reading.
+sizes::Reading reading_of_own_matrix(const int *S, int N, int F) {
+  const int m = rows_of(S, N + 1), n = cols_of(S, N + 1);
+  return check::matrix("the size table's matrix", m, n, F) ? reading(S, N, m, n, F) : sizes::Reading::none;
+}
+
+// An output matrix of exactly the size of row k.
+bool output_is_row(const int *S, int k, int outRows, int outCols) {
+  if (outRows == rows_of(S, k) && outCols == cols_of(S, k)) return true;
+  return status::refuse(KELDA_STATUS_SIZE, "output of %d x %d: size table row %d is %d x %d", outRows, outCols, k,
+                        rows_of(S, k), cols_of(S, k));
+}
+
+// A level argument in [lo, N].
+bool level_in(int level, int lo, int N) {
+  if (level >= lo && level <= N) return true;
+  return status::refuse(KELDA_STATUS_ARGUMENT, "level %d: not in %d .. %d", level, lo, N);
+}
+
+// H of level N - i: the walk stepped i times.
+sizes::TableWalk walk_to(const int *S, int i) {
+  sizes::TableWalk w(S);
+  while (w.i < i) w.next();
+  return w;
+}
+
+bool decompose(const double *x, int m, int n, Filters row, Filters col, int F, const int *S, double *C, int T, int N,
+               int mode) {
+  if (!check::present({x, row.low, row.high, col.low, col.high}) || !check::mode_known(mode) ||
+      !check::filter_length(F) || !check::matrix("matrix", m, n, F) || !packed(C, T, S, N))
+    return false;
+  const int k = sizes::table_break(S, N, m, n, F, mode == PER);
+  if (k >= 0)
+    return status::refuse(KELDA_STATUS_SIZE,
+                          "size table row %d (%d x %d) is not the table of a %d x %d matrix with %d-tap filters in "
+                          "extension mode %d",
+                          k, rows_of(S, k), cols_of(S, k), m, n, F, mode);
+  long long work = 0;
   for (int k = 0; k < N; ++k) {
-    if (!forward_fits(rows_of(S, k + 2), cols_of(S, k + 2), L, mode, rows_of(S, k + 1), cols_of(S, k + 1)))
+    if (!check::forward_fits(rows_of(S, k + 2), cols_of(S, k + 2), F, mode, rows_of(S, k + 1), cols_of(S, k + 1),
+                             N - k))
       return false;
-    work = std::max(work, area(S, k + 1));
+    work = std::max(work, table_area(S, k + 1));
   }
-  const Offsets o(N, S);
-  // The running approximation alternates between two work matrices.
-  kelda::lines::Buffer W[2];
+  // The running approximation alternates between two work matrices. All
+  // scratch is taken before the first level writes.
+  Buffer W[2];
   if (N > 1 && (!W[0].ensure(static_cast<std::size_t>(work)) || (N > 2 && !W[1].ensure(static_cast<std::size_t>(work)))))
     return false;
   Workspace ws;
+  for (int k = N - 1; k >= 0; --k)  // level 1, usually the largest, first
+    if (!kelda::dwt2d::reserve_forward(ws, rows_of(S, k + 2), cols_of(S, k + 2), F, mode)) return false;
   // Level 1 first; the last level writes its approximation into C itself.
+  sizes::TableWalk at = walk_to(S, N - 1);
   for (int k = N - 1; k >= 0; --k) {
     const double *in = k == N - 1 ? x : W[k % 2].data();
     double *cA = k == 0 ? C : W[(k + 1) % 2].data();
-    kelda::dwt2d::forward_neo(in, S[2 * k + 4], S[2 * k + 5], row, col, L, mode, cA, C + o.h[k], C + o.v[k],
-                              C + o.d[k], S[2 * k + 2], S[2 * k + 3], ws);
+    kelda::dwt2d::forward_neo(in, rows_of(S, k + 2), cols_of(S, k + 2), row, col, F, mode, cA, C + at.h, C + at.v(),
+                              C + at.d(), rows_of(S, k + 1), cols_of(S, k + 1), ws);
+    if (k > 0) at.h -= 3 * table_area(S, k), --at.i;
   }
   return true;
 }
 
-bool reconstruct(const double *C, Filters row, Filters col, int L, double *out, const int *S, int N, bool per) {
-  if (N < 1 || C == nullptr || out == nullptr) return false;
-  const long capacity = area(S, N + 1);
-  for (int i = 0; i < N; ++i)
-    if (!inverse_fits(rows_of(S, i + 1), cols_of(S, i + 1), L, rows_of(S, i + 2), cols_of(S, i + 2), per) ||
-        area(S, i + 1) > capacity || area(S, i + 2) > capacity)
+// The approximation of row `steps` + 1 rebuilt from the first `steps` + 2
+// rows of S (the table of a `steps`-level decomposition with the same
+// offsets), into `out` of that row's size. Checks every level first.
+bool reconstruct(const double *C, Filters row, Filters col, int F, double *out, const int *S, int steps, bool per) {
+  const long long capacity = table_area(S, steps + 1);
+  long long work = 0;
+  for (int i = 0; i < steps; ++i) {
+    if (!check::inverse_fits(rows_of(S, i + 1), cols_of(S, i + 1), F, rows_of(S, i + 2), cols_of(S, i + 2), per,
+                             steps - i))
       return false;
-  const Offsets o(N, S);
+    // Levels land in `out` and a work matrix in turn: none may be larger than `out`.
+    if (table_area(S, i + 1) > capacity || table_area(S, i + 2) > capacity)
+      return status::refuse(KELDA_STATUS_SIZE, "size table row %d is larger than the %d x %d output", i + 2,
+                            rows_of(S, steps + 1), cols_of(S, steps + 1));
+    work = std::max(work, table_area(S, i + 1));
+  }
   // The approximations alternate between a work matrix and the output, so
   // that the last level lands in the output.
-  long work = 0;
-  for (int i = 0; i < N; ++i) work = std::max(work, area(S, i + 1));
-  kelda::lines::Buffer W;
-  if (!W.ensure(static_cast<std::size_t>(work))) return false;
-  double *buf[2] = {out, W.data()};
-  std::copy_n(C, area(S, 0), buf[N % 2]);
+  // All scratch is taken before the first write.
+  Buffer W;
   Workspace ws;
-  for (int i = 0; i < N; ++i)
-    kelda::dwt2d::inverse(buf[(N - i) % 2], C + o.h[i], C + o.v[i], C + o.d[i], S[2 * i + 2], S[2 * i + 3], row,
-                          col, L, buf[(N - i - 1) % 2], S[2 * i + 4], S[2 * i + 5], per, ws);
+  if (!W.ensure(static_cast<std::size_t>(work))) return false;
+  for (int i = steps - 1; i >= 0; --i)  // the finest level, usually the largest, first
+    if (!kelda::dwt2d::reserve_inverse(ws, cols_of(S, i + 1), cols_of(S, i + 2), F)) return false;
+  double *buf[2] = {out, W.data()};
+  std::copy_n(C, table_area(S, 0), buf[steps % 2]);
+  sizes::TableWalk at(S);
+  for (int i = 0; i < steps; ++i, at.next())
+    kelda::dwt2d::inverse(buf[(steps - i) % 2], C + at.h, C + at.v(), C + at.d(), rows_of(S, i + 1),
+                          cols_of(S, i + 1), row, col, F, buf[(steps - i - 1) % 2], rows_of(S, i + 2),
+                          cols_of(S, i + 2), per, ws);
   return true;
 }
 
-// The coefficient range that wrcoef2 keeps: first offset and count, or a
-// count of zero for an unknown type.
-void selection(const int *S, int N, int level, const char *type, long *first, long *count) {
-  const Offsets o(N, S);
-  const int k = N - level;
-  *first = 0;
-  *count = 0;
-  if (type == nullptr) return;
-  if (std::strcmp(type, "a") == 0) {
-    long n = area(S, 0);
-    for (int i = 1; i <= k; ++i) n += 3 * area(S, i);
-    *count = n;
-    return;
-  }
-  if (k < 0 || k >= N) return;
-  const long size = area(S, k + 1);
-  if (std::strcmp(type, "h") == 0) *first = o.h[k], *count = size;
-  if (std::strcmp(type, "v") == 0) *first = o.v[k], *count = size;
-  if (std::strcmp(type, "d") == 0) *first = o.d[k], *count = size;
+double sum_of_squares(const double *x, long long n) {
+  double s = 0.0;
+  for (long long i = 0; i < n; ++i) s = s + x[i] * x[i];
+  return s;
 }
 
-double sum_of_squares(const double *x, long n) {
-  double s = 0.0;
-  for (long i = 0; i < n; ++i) s = s + x[i] * x[i];
-  return s;
+// The energy of n values from `from` in percent of `total`.
+double share(const double *from, long long n, double total) { return 100.0 * sum_of_squares(from, n) / total; }
+
+// The arguments of an energy call: a packed decomposition and outputs of N values each.
+bool energy_args(const double *C, int T, const int *S, int N, int len, std::initializer_list<const void *> outs) {
+  if (!check::present(outs) || !packed(C, T, S, N)) return false;
+  if (len == N) return true;
+  return status::refuse(KELDA_STATUS_SIZE, "energy outputs of %d values for %d levels", len, N);
 }
 
 }  // namespace
@@ -127,173 +198,242 @@ double sum_of_squares(const double *x, long n) {
 extern "C" {
 
 void wave_mem_cal(const int *S, int N, int *T) noexcept {
-  long t = 4 * area(S, 1);
-  for (int k = 2; k <= N; ++k) t += 3 * area(S, k);
-  *T = static_cast<int>(t);
+  status::clear();
+  long long total = 0;
+  if (!check::present({S, T}) || !table_total(S, N, total)) return;
+  *T = static_cast<int>(total);
 }
 
-void matrix_wavedec_len_cal(int m, int n, int N, int L, int *S) noexcept {
-  const bool per = getdwtMode() == PER;
-  auto next = [&](int s) { return per ? static_cast<int>(std::ceil(s / 2.0)) : (s + L - 1) / 2; };
+void matrix_wavedec_len_cal(int m, int n, int N, int F, int *S) noexcept {
+  status::clear();
+  if (!check::present({S}) || !check::filter_length(F) || !check::matrix("matrix", m, n, F)) return;
+  if (N < 1) return (void)status::refuse(KELDA_STATUS_ARGUMENT, "%d levels: a decomposition has at least 1", N);
+  if (!sizes::fits_int(2 * (static_cast<long long>(N) + 2)))
+    return (void)status::refuse(KELDA_STATUS_OVERFLOW, "the size table of %d levels has more entries than an int counts",
+                                N);
+  const int mode = getdwtMode();
   S[2 * N + 2] = m;
   S[2 * N + 3] = n;
-  for (int k = N; k >= 1; --k) {
-    S[2 * k] = next(S[2 * k + 2]);
-    S[2 * k + 1] = next(S[2 * k + 3]);
-  }
+  for (int k = N; k >= 1; --k)
+    for (int side = 0; side < 2; ++side) S[2 * k + side] = static_cast<int>(sizes::dwt_len(S[2 * k + 2 + side], F, mode));
   S[0] = S[2];
   S[1] = S[3];
 }
 
 void matrix_locate(int N, const int *S, int *h, int *v, int *d) noexcept {
-  if (N < 1) return;
-  h[0] = static_cast<int>(area(S, 0));
-  v[0] = static_cast<int>(2 * area(S, 0));
-  d[0] = static_cast<int>(3 * area(S, 0));
-  for (int i = 1; i < N; ++i) {
-    h[i] = static_cast<int>(h[i - 1] + 3 * area(S, i));
-    v[i] = static_cast<int>(v[i - 1] + 2 * area(S, i) + area(S, i + 1));
-    d[i] = static_cast<int>(d[i - 1] + area(S, i) + 2 * area(S, i + 1));
+  status::clear();
+  long long total = 0;
+  if (!check::present({S, h, v, d}) || !table_total(S, N, total)) return;
+  // The last block ends at |row 0| + 3 (|row 1| + ... + |row N|) = |row 0| + T - |row 1|.
+  if (rows_of(S, 0) < 1 || cols_of(S, 0) < 1 ||
+      !sizes::fits_int(table_area(S, 0) - table_area(S, 1) + total))
+    return (void)status::refuse(KELDA_STATUS_SIZE, "size table row 0 (%d x %d) does not fit the table's vector",
+                                rows_of(S, 0), cols_of(S, 0));
+  sizes::TableWalk at(S);
+  for (int i = 0; i < N; ++i, at.next()) {
+    h[i] = static_cast<int>(at.h);
+    v[i] = static_cast<int>(at.v());
+    d[i] = static_cast<int>(at.d());
   }
 }
 
-void wavedec2(const double *x, int, int, const double *lowD, const double *highD, int L, const int *S, double *C,
-              int, int N, int mode) noexcept {
-  decompose(x, {lowD, highD}, {lowD, highD}, L, S, C, N, mode);
+void wavedec2(const double *x, int m, int n, const double *lowD, const double *highD, int F, const int *S, double *C,
+              int T, int N, int mode) noexcept {
+  status::clear();
+  decompose(x, m, n, {lowD, highD}, {lowD, highD}, F, S, C, T, N, mode);
 }
 
-void wavedec2a(const double *x, int, int, const double *rowLow, const double *rowHigh, const double *colLow,
-               const double *colHigh, int L, const int *S, double *C, int, int N, int mode) noexcept {
-  decompose(x, {rowLow, rowHigh}, {colLow, colHigh}, L, S, C, N, mode);
+void wavedec2a(const double *x, int m, int n, const double *rowLow, const double *rowHigh, const double *colLow,
+               const double *colHigh, int F, const int *S, double *C, int T, int N, int mode) noexcept {
+  status::clear();
+  decompose(x, m, n, {rowLow, rowHigh}, {colLow, colHigh}, F, S, C, T, N, mode);
 }
 
-void waverec2(const double *C, int, const double *lowR, const double *highR, int L, double *out, int, int,
-              const int *S, int N, int mode) noexcept {
-  reconstruct(C, {lowR, highR}, {lowR, highR}, L, out, S, N, mode == PER);
-}
+}  // extern "C"
 
-void waverec2a(const double *C, int, const double *rowLow, const double *rowHigh, const double *colLow,
-               const double *colHigh, int L, double *out, int, int, const int *S, int N, int mode) noexcept {
-  reconstruct(C, {rowLow, rowHigh}, {colLow, colHigh}, L, out, S, N, mode == PER);
-}
+namespace {
 
-void wenergy_2output(const double *C, int T, const int *S, double *Ea, double *Ed, int, int N) noexcept {
-  const Offsets o(N, S);
-  const double total = sum_of_squares(C, T);
-  *Ea = 100.0 * sum_of_squares(C, area(S, 0)) / total;
-  for (int i = 0; i < N; ++i) Ed[i] = 100.0 * sum_of_squares(C + o.h[i], 3 * area(S, i + 1)) / total;
-}
-
-void wenergy_4output(const double *C, int T, const int *S, double *Ea, double *Eh, double *Ev, double *Ed, int,
-                     int N) noexcept {
-  const Offsets o(N, S);
-  const double total = sum_of_squares(C, T);
-  *Ea = 100.0 * sum_of_squares(C, area(S, 0)) / total;
-  for (int i = 0; i < N; ++i) {
-    const long size = area(S, i + 1);
-    Eh[i] = 100.0 * sum_of_squares(C + o.h[i], size) / total;
-    Ev[i] = 100.0 * sum_of_squares(C + o.v[i], size) / total;
-    Ed[i] = 100.0 * sum_of_squares(C + o.d[i], size) / total;
-  }
-}
-
-void detcoef2(const double *C, int, double *out, int, const int *S, int N, int level, const char *type) noexcept {
-  const int k = N - level;
-  if (k < 0 || k >= N) return;
-  const Offsets o(N, S);
-  long first = 0;
-  if (type != nullptr && std::strcmp(type, "h") == 0) first = o.h[k];
-  if (type != nullptr && std::strcmp(type, "v") == 0) first = o.v[k];
-  if (type != nullptr && std::strcmp(type, "d") == 0) first = o.d[k];
-  std::copy_n(C + first, area(S, k + 1), out);
-}
-
-void appcoef2(const double *C, int, const double *lowR, const double *highR, int L, double *out, int, int,
-              const int *S, int N, int level, int mode) noexcept {
-  if (level < 0 || level > N) return;
-  if (level == N) {
-    std::copy_n(C, area(S, 0), out);
+// waverec2 and waverec2a: the whole decomposition, inverted as `mode` says.
+void waverec(const double *C, int T, Filters row, Filters col, int F, double *out, int outRows, int outCols,
+             const int *S, int N, int mode) {
+  status::clear();
+  if (!check::present({row.low, row.high, col.low, col.high, out}) || !check::mode_known(mode) ||
+      !check::filter_length(F) || !check::matrix("output", outRows, outCols, F) || !packed(C, T, S, N) ||
+      reading(S, N, outRows, outCols, F) == sizes::Reading::none)
     return;
+  reconstruct(C, row, col, F, out, S, N, mode == PER);
+}
+
+}  // namespace
+
+extern "C" {
+
+void waverec2(const double *C, int T, const double *lowR, const double *highR, int F, double *out, int outRows,
+              int outCols, const int *S, int N, int mode) noexcept {
+  waverec(C, T, {lowR, highR}, {lowR, highR}, F, out, outRows, outCols, S, N, mode);
+}
+
+void waverec2a(const double *C, int T, const double *rowLow, const double *rowHigh, const double *colLow,
+               const double *colHigh, int F, double *out, int outRows, int outCols, const int *S, int N,
+               int mode) noexcept {
+  waverec(C, T, {rowLow, rowHigh}, {colLow, colHigh}, F, out, outRows, outCols, S, N, mode);
+}
+
+void wenergy_2output(const double *C, int T, const int *S, double *Ea, double *Ed, int EdLen, int N) noexcept {
+  status::clear();
+  if (!energy_args(C, T, S, N, EdLen, {Ea, Ed})) return;
+  const double total = sum_of_squares(C, T);
+  *Ea = share(C, table_area(S, 0), total);
+  sizes::TableWalk at(S);
+  for (int i = 0; i < N; ++i, at.next()) Ed[i] = share(C + at.h, 3 * at.size(), total);
+}
+
+void wenergy_4output(const double *C, int T, const int *S, double *Ea, double *Eh, double *Ev, double *Ed, int len,
+                     int N) noexcept {
+  status::clear();
+  if (!energy_args(C, T, S, N, len, {Ea, Eh, Ev, Ed})) return;
+  const double total = sum_of_squares(C, T);
+  *Ea = share(C, table_area(S, 0), total);
+  sizes::TableWalk at(S);
+  for (int i = 0; i < N; ++i, at.next()) {
+    Eh[i] = share(C + at.h, at.size(), total);
+    Ev[i] = share(C + at.v(), at.size(), total);
+    Ed[i] = share(C + at.d(), at.size(), total);
   }
+}
+
+void detcoef2(const double *C, int T, double *out, int outLen, const int *S, int N, int level,
+              const char *type) noexcept {
+  status::clear();
+  if (!check::present({out, type}) || !packed(C, T, S, N) || !level_in(level, 1, N)) return;
+  const sizes::TableWalk at = walk_to(S, N - level);
+  if (outLen != at.size())
+    return (void)status::refuse(KELDA_STATUS_SIZE, "output of %d values: the details of level %d hold %lld", outLen,
+                                level, at.size());
+  const int slot = check::subband(type);
+  const long long first = slot == 1 ? at.h : slot == 2 ? at.v() : slot == 3 ? at.d() : 0;
+  std::copy_n(C + first, at.size(), out);
+}
+
+void appcoef2(const double *C, int T, const double *lowR, const double *highR, int F, double *out, int outRows,
+              int outCols, const int *S, int N, int level, int mode) noexcept {
+  status::clear();
+  if (!check::present({lowR, highR, out}) || !check::mode_known(mode) || !check::filter_length(F) ||
+      !packed(C, T, S, N) || !level_in(level, 0, N))
+    return;
+  const sizes::Reading fit = reading_of_own_matrix(S, N, F);
+  if (fit == sizes::Reading::none || !output_is_row(S, N - level + 1, outRows, outCols)) return;
+  if (level == N) return (void)std::copy_n(C, table_area(S, 0), out);
   // The first N - level levels of the table describe the approximation of
   // the requested level.
-  reconstruct(C, {lowR, highR}, {lowR, highR}, L, out, S, N - level, mode == PER);
+  const Filters f{lowR, highR};
+  reconstruct(C, f, f, F, out, S, N - level, sizes::reads_periodic(fit, mode));
 }
 
-void wrcoef2(const double *C, int, const double *lowR, const double *highR, int L, double *out, int, int,
-             const int *S, int N, int level, const char *type, int mode) noexcept {
-  if (N < 1) return;
-  int T = 0;
-  wave_mem_cal(S, N, &T);
-  long first = 0, count = 0;
-  selection(S, N, level, type, &first, &count);
-  kelda::lines::Buffer kept;
+void wrcoef2(const double *C, int T, const double *lowR, const double *highR, int F, double *out, int outRows,
+             int outCols, const int *S, int N, int level, const char *type, int mode) noexcept {
+  status::clear();
+  if (!check::present({lowR, highR, out, type}) || !check::mode_known(mode) || !check::filter_length(F) ||
+      !check::matrix("output", outRows, outCols, F) || !packed(C, T, S, N))
+    return;
+  const int slot = check::subband(type);
+  if (!level_in(level, slot >= 1 ? 1 : 0, N) || reading(S, N, outRows, outCols, F) == sizes::Reading::none) return;
+  // The kept range: the approximation and every detail coarser than the
+  // level for "a", one detail block for "h", "v", "d", nothing otherwise.
+  const sizes::TableWalk at = walk_to(S, N - level);
+  long long first = 0, count = 0;
+  if (slot == 0) count = at.h;
+  if (slot >= 1) first = slot == 1 ? at.h : slot == 2 ? at.v() : at.d(), count = at.size();
+  Buffer kept;
   if (!kept.zeros(static_cast<std::size_t>(T))) return;
-  std::copy_n(C + first, std::min<long>(count, T - first), kept.data() + first);
-  reconstruct(kept.data(), {lowR, highR}, {lowR, highR}, L, out, S, N, mode == PER);
+  std::copy_n(C + first, count, kept.data() + first);
+  const Filters f{lowR, highR};
+  reconstruct(kept.data(), f, f, F, out, S, N, mode == PER);
 }
 
-void upwlev2(const double *C, int T, const double *lowR, const double *highR, int L, const int *S, int, int,
-             double *cA, int cALen, double *NC, int NCLen, int *NS, int, int, int N) noexcept {
-  if (N < 1) return;
-  const bool per = getdwtMode() == PER;
-  if (!inverse_fits(rows_of(S, 0), cols_of(S, 0), L, rows_of(S, 2), cols_of(S, 2), per)) return;
-  const long tail = T - 4 * area(S, 0);
-  if (tail < 0 || NCLen < tail + area(S, 2)) return;
+void upwlev2(const double *C, int T, const double *lowR, const double *highR, int F, const int *S, int sRows,
+             int sCols, double *cA, int cALen, double *NC, int NCLen, int *NS, int nsRows, int nsCols,
+             int N) noexcept {
+  status::clear();
+  if (!check::present({C, lowR, highR, S, cA, NC, NS}) || !check::filter_length(F)) return;
+  if (N < 1) return (void)status::refuse(KELDA_STATUS_ARGUMENT, "%d levels: a decomposition has at least 1", N);
+  if (static_cast<long long>(sRows) != N + 2LL || sCols != 2)
+    return (void)status::refuse(KELDA_STATUS_SIZE, "a size table of %d x %d for %d levels: %lld x 2 expected", sRows,
+                                sCols, N, N + 2LL);
+  if (static_cast<long long>(nsRows) != N + 1LL || nsCols != 2)
+    return (void)status::refuse(KELDA_STATUS_SIZE, "a new size table of %d x %d for %d levels: %lld x 2 expected",
+                                nsRows, nsCols, N, N + 1LL);
+  if (!packed(C, T, S, N)) return;
+  const sizes::Reading fit = reading_of_own_matrix(S, N, F);
+  if (fit == sizes::Reading::none) return;
+  if (cALen != table_area(S, 0))
+    return (void)status::refuse(KELDA_STATUS_SIZE, "cA of %d values: the approximation holds %lld", cALen,
+                                table_area(S, 0));
+  // The rebuilt approximation (row 2), then the details of levels N - 1 .. 1.
+  const long long tail = T - 4 * table_area(S, 1), newLen = table_area(S, 2) + tail;
+  if (NCLen != newLen)
+    return (void)status::refuse(KELDA_STATUS_SIZE, "new vector of %d values: the decomposition one level up holds %lld",
+                                NCLen, newLen);
+  const bool per = sizes::reads_periodic(fit, getdwtMode());
+  if (!check::inverse_fits(rows_of(S, 0), cols_of(S, 0), F, rows_of(S, 2), cols_of(S, 2), per, N)) return;
+  // The inverse level first: it is the one step that can run out of memory.
+  const sizes::TableWalk at(S);
+  Workspace ws;
+  if (!kelda::dwt2d::inverse(C, C + at.h, C + at.v(), C + at.d(), rows_of(S, 0), cols_of(S, 0), {lowR, highR},
+                             {lowR, highR}, F, NC, rows_of(S, 2), cols_of(S, 2), per, ws))
+    return;
+  std::copy_n(C + 4 * table_area(S, 1), tail, NC + table_area(S, 2));
   std::copy_n(C, cALen, cA);
   // New table, column-major (N + 1) x 2: old rows 2, 2, 3, ..., N + 1.
   for (int r = 0; r <= N; ++r) {
     const int old = r == 0 ? 2 : r + 1;
-    NS[r] = S[2 * old];
-    NS[N + 1 + r] = S[2 * old + 1];
+    NS[r] = rows_of(S, old);
+    NS[N + 1 + r] = cols_of(S, old);
   }
-  std::copy_n(C + 4 * area(S, 0), tail, NC + (NCLen - tail));
-  const Offsets o(N, S);
-  Workspace ws;
-  kelda::dwt2d::inverse(C, C + o.h[0], C + o.v[0], C + o.d[0], S[0], S[1], {lowR, highR}, {lowR, highR}, L, NC,
-                        S[4], S[5], per, ws);
 }
 
-void upcoef2(const double *x, int rows, int cols, const double *lowR, const double *highR, int L, double *out,
+void upcoef2(const double *x, int rows, int cols, const double *lowR, const double *highR, int F, double *out,
              int outRows, int outCols, int fullRows, int fullCols, int N, const char *type) noexcept {
-  if (N < 1 || rows < 1 || cols < 1 || L < 1 || fullRows < 0 || fullCols < 0) return;
-  // Sizes after each step: R -> 2R + L - 2; the last is the largest.
-  long R = rows, Cc = cols, largestIn = 0;
-  for (int k = 0; k < N; ++k) {
-    largestIn = std::max(largestIn, R * Cc);
-    R = 2 * R + L - 2;
-    Cc = 2 * Cc + L - 2;
-    if (R < 1 || Cc < 1) return;
-  }
-  const long full = static_cast<long>(fullRows) * fullCols;
-  if (R * Cc > full) return;
-  kelda::lines::Buffer W;
-  if (!W.zeros(static_cast<std::size_t>(full))) return;
-  const int slot = type == nullptr               ? -1
-                   : std::strcmp(type, "a") == 0 ? 0
-                   : std::strcmp(type, "h") == 0 ? 1
-                   : std::strcmp(type, "v") == 0 ? 2
-                   : std::strcmp(type, "d") == 0 ? 3
-                                                 : -1;
+  status::clear();
+  if (!check::present({x, lowR, highR, out, type}) || !check::filter_length(F) ||
+      !check::matrix("input", rows, cols, F) || !check::matrix("output", outRows, outCols, F, true))
+    return;
+  if (N < 1 || N > sizes::kMaxUpwardLevel)
+    return (void)status::refuse(KELDA_STATUS_ARGUMENT, "level %d: not in 1 .. %d", N, sizes::kMaxUpwardLevel);
+  long long R = 0, Cc = 0;
+  if (!sizes::upcoef2_len(rows, F, N, R) || !sizes::upcoef2_len(cols, F, N, Cc) || sizes::volume_values(R, Cc) < 0)
+    return (void)status::refuse(KELDA_STATUS_OVERFLOW, "%d levels up from %d x %d with %d-tap filters overflow int", N,
+                                rows, cols, F);
+  if (fullRows != R || fullCols != Cc)
+    return (void)status::refuse(KELDA_STATUS_SIZE, "full size %d x %d: %d levels up from %d x %d make %lld x %lld",
+                                fullRows, fullCols, N, rows, cols, R, Cc);
+  if (outRows > R || outCols > Cc)
+    return (void)status::refuse(KELDA_STATUS_SIZE, "output of %d x %d: more than the %lld x %lld reconstruction",
+                                outRows, outCols, R, Cc);
+  // Each step reads one buffer and writes the other; the last writes W. The
+  // largest input is that of the last step.
+  long long r = rows, c = cols;
+  for (int k = 1; k < N; ++k) r = 2 * r + F - 2, c = 2 * c + F - 2;
+  const std::size_t full = static_cast<std::size_t>(R * Cc), largestIn = static_cast<std::size_t>(r * c);
+  Buffer W, V, zero;
+  if (!W.zeros(full)) return;
+  const int slot = kelda::dwt2d::subband(type);
   if (slot >= 0) {
+    if (!zero.zeros(largestIn) || (N > 1 && !V.ensure(largestIn))) return;
     const Filters f{lowR, highR};
     Workspace ws;
-    kelda::lines::Buffer zero;
-    if (!zero.zeros(static_cast<std::size_t>(largestIn))) return;
     const double *in[4] = {zero.data(), zero.data(), zero.data(), zero.data()};
     in[slot] = x;
-    long r = rows, c = cols;
-    // Each step reads one buffer and writes the other; the last writes W.
-    kelda::lines::Buffer V;
-    if (N > 1 && !V.ensure(static_cast<std::size_t>(largestIn))) return;
     double *buf[2] = {W.data(), V.data()};
-    kelda::dwt2d::inverse(in[0], in[1], in[2], in[3], r, c, f, f, L, buf[(N - 1) % 2], 2 * r + L - 2,
-                          2 * c + L - 2, false, ws);
-    for (int k = 1; k < N; ++k) {
-      r = 2 * r + L - 2;
-      c = 2 * c + L - 2;
-      kelda::dwt2d::inverse(buf[(N - k) % 2], zero.data(), zero.data(), zero.data(), r, c, f, f, L,
-                            buf[(N - k - 1) % 2], 2 * r + L - 2, 2 * c + L - 2, false, ws);
+    r = rows, c = cols;
+    for (int k = 0; k < N; ++k) {
+      const double *a = k == 0 ? in[0] : buf[(N - k) % 2];
+      const double *h = k == 0 ? in[1] : zero.data(), *v = k == 0 ? in[2] : zero.data(), *d = k == 0 ? in[3] : zero.data();
+      const int oR = static_cast<int>(2 * r + F - 2), oC = static_cast<int>(2 * c + F - 2);
+      if (!kelda::dwt2d::inverse(a, h, v, d, static_cast<int>(r), static_cast<int>(c), f, f, F, buf[(N - k - 1) % 2],
+                                 oR, oC, false, ws))
+        return;
+      r = oR, c = oC;
     }
   }
   wkeep_2D_center(W.data(), fullRows, fullCols, out, outRows, outCols);

@@ -10,25 +10,29 @@
 // third dimension to the front) would give it, so the results agree bit for
 // bit with that composition without its full-volume copies.
 #include <algorithm>
-#include <vector>
 
 #include "dwt1d.hpp"
 #include "dwt2d.hpp"
 #include "kelda.h"
-#include "kernels.hpp"
+#include "lines.hpp"
+#include "scratch.hpp"
+#include "sizes.hpp"
+#include "status.hpp"
 
 namespace {
 
-using kelda::lines::Buffer;
-constexpr int kBlock = 8;  // volume lines are short: wider blocks read longer runs
+namespace check = kelda::dwt2d;
+namespace sizes = kelda::sizes;
+namespace status = kelda::status;
+using kelda::lines::Filters;
+using kelda::scratch::Buffer;
+constexpr int kBlock = kelda::lines::kVolumeBlock;
 
-struct Pair {
-  const double *low, *high;
-  int L;
+// The filters of one dimension and their length.
+struct Axis {
+  Filters f;
+  int F;
 };
-
-bool forward_fits(int len, int n, int F, int mode) { return kelda::dwt1d::neo_fits(len, F, n, mode); }
-bool inverse_fits(int n, int m, int F, bool per) { return kelda::dwt1d::idwt_fits(n, m, F, per); }
 
 // Line scratch shared by every pass of one call.
 struct Lines {
@@ -42,13 +46,13 @@ struct Lines {
 
 // Forward along strided lines: `count` lines of `len` samples, line p's
 // sample k at src[p + step*k]; results go to lo/hi at p + outStep*k.
-void forward_strided(const double *src, long count, int len, long step, Pair f, int n, int mode, double *lo,
+void forward_strided(const double *src, long count, int len, long step, Axis x, int n, int mode, double *lo,
                      double *hi, long outStep, Lines &w) {
   for (long p0 = 0; p0 < count; p0 += kBlock) {
     const int nb = static_cast<int>(std::min<long>(kBlock, count - p0));
     kelda::lines::gather(src + p0, 1, step, nb, len, w.a.data());
     for (int b = 0; b < nb; ++b)
-      kelda::dwt1d::dwt_neo_line(w.a.data() + static_cast<long>(b) * len, len, f.low, f.high, f.L,
+      kelda::dwt1d::dwt_neo_line(w.a.data() + static_cast<long>(b) * len, len, x.f.low, x.f.high, x.F,
                                  w.outLo.data() + static_cast<long>(b) * n, w.outHi.data() + static_cast<long>(b) * n,
                                  n, mode, w.ext.data());
     kelda::lines::scatter(w.outLo.data(), nb, n, lo + p0, 1, outStep);
@@ -56,13 +60,13 @@ void forward_strided(const double *src, long count, int len, long step, Pair f, 
   }
 }
 
-void inverse_line(const double *a, const double *d, int n, Pair f, double *out, int m, bool per, double *scratch) {
-  kelda::dwt1d::idwt_line(a, d, n, f.low, f.high, f.L, out, m, per, scratch);
+void inverse_line(const double *a, const double *d, int n, Axis x, double *out, int m, bool per, double *scratch) {
+  kelda::dwt1d::idwt_line(a, d, n, x.f.low, x.f.high, x.F, out, m, per, scratch);
 }
 
 // Inverse along strided lines: line p of the approximation and detail at
 // a[p + step*k], d[p + step*k]; output line p at out[p + outStep*k].
-void inverse_strided(const double *a, const double *d, long count, int n, long step, Pair f, int m, double *out,
+void inverse_strided(const double *a, const double *d, long count, int n, long step, Axis x, int m, double *out,
                      long outStep, bool per, Lines &w) {
   for (long p0 = 0; p0 < count; p0 += kBlock) {
     const int nb = static_cast<int>(std::min<long>(kBlock, count - p0));
@@ -70,17 +74,43 @@ void inverse_strided(const double *a, const double *d, long count, int n, long s
     kelda::lines::gather(d + p0, 1, step, nb, n, w.d.data());
     for (int b = 0; b < nb; ++b) {
       const long at = static_cast<long>(b) * n;
-      inverse_line(w.a.data() + at, w.d.data() + at, n, f, w.outLo.data() + static_cast<long>(b) * m, m, per,
+      inverse_line(w.a.data() + at, w.d.data() + at, n, x, w.outLo.data() + static_cast<long>(b) * m, m, per,
                    w.ext.data());
     }
     kelda::lines::scatter(w.outLo.data(), nb, m, out + p0, 1, outStep);
   }
 }
 
-void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, Pair f2, Pair f1,
-              Pair f3, int mode) {
-  if (d3 < 1 || !forward_fits(d2, o2, f2.L, mode) || !forward_fits(d1, o1, f1.L, mode) ||
-      !forward_fits(d3, o3, f3.L, mode))
+// A d1 x d2 x d3 volume, `count` of them one after another: each side at
+// least `least`, all the values within int.
+bool volume(const char *what, int d1, int d2, int d3, int count = 1, int least = 1) {
+  if (d1 < least || d2 < least || d3 < least)
+    return status::refuse(KELDA_STATUS_SIZE, "%s of %d x %d x %d: each side must be at least %d", what, d1, d2, d3,
+                          least);
+  if (sizes::volume_values(d1, d2, d3, count) < 0)
+    return status::refuse(KELDA_STATUS_OVERFLOW, "%s of %d x %d x %d (%d of them): more values than an int counts", what,
+                          d1, d2, d3, count);
+  return true;
+}
+
+// The filters of the three dimensions: present, at least one tap each.
+bool axes(std::initializer_list<Axis> all) {
+  for (const Axis &x : all)
+    if (!check::present({x.f.low, x.f.high}) || !check::filter_length(x.F)) return false;
+  return true;
+}
+
+// The 1-D sides of a level along each dimension (forward: d to o; inverse: d to o).
+constexpr const char *kSide[3] = {"samples along dimension 1", "samples along dimension 2",
+                                  "samples along dimension 3"};
+
+void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, Axis f2, Axis f1, Axis f3,
+              int mode) {
+  status::clear();
+  if (!check::present({in, out}) || !axes({f2, f1, f3}) || !check::mode_known(mode) ||
+      !volume("volume", d1, d2, d3) || !volume("subbands", o1, o2, o3, 8, 0) ||
+      !check::forward_side(kSide[1], d2, f2.F, mode, o2, 1) || !check::forward_side(kSide[0], d1, f1.F, mode, o1, 1) ||
+      !check::forward_side(kSide[2], d3, f3.F, mode, o3, 1))
     return;
   const long p1 = static_cast<long>(d1) * o2, plane = static_cast<long>(o1) * o2, q = plane * d3, V = plane * o3;
   // The four volumes before the last pass (o1 x o2 x d3, those of subbands
@@ -89,7 +119,7 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   // copies a block of lines out of it before it writes that block's results,
   // which land on those same lines, so nothing unread is overwritten.
   const bool inPlace = q <= 2 * V;
-  const int edge = kelda::dwt1d::neo_edge_length(std::max({f1.L, f2.L, f3.L}));
+  const int edge = kelda::dwt1d::neo_edge_length(std::max({f1.F, f2.F, f3.F}));
   Lines w;
   Buffer lo, hi, own;
   if (!w.reserve(std::max(d2, d3), std::max(o2, o3), edge) || !lo.ensure(static_cast<std::size_t>(p1)) ||
@@ -107,7 +137,7 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
       const double *src = (h2 == 0 ? lo : hi).data();
       double *qLo = Q + (2 * h2) * qStep + k * plane, *qHi = Q + (2 * h2 + 1) * qStep + k * plane;
       for (long j = 0; j < o2; ++j)
-        kelda::dwt1d::dwt_neo_line(src + j * d1, d1, f1.low, f1.high, f1.L, qLo + j * o1, qHi + j * o1, o1, mode,
+        kelda::dwt1d::dwt_neo_line(src + j * d1, d1, f1.f.low, f1.f.high, f1.F, qLo + j * o1, qHi + j * o1, o1, mode,
                                    w.ext.data());
     }
   }
@@ -117,13 +147,16 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
                     w);
 }
 
-void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, Pair f3, Pair f1,
-              Pair f2, bool per) {
-  if (!inverse_fits(d3, o3, f3.L, per) || !inverse_fits(d1, o1, f1.L, per) || !inverse_fits(d2, o2, f2.L, per))
+void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, Axis f3, Axis f1,
+              Axis f2, bool per) {
+  status::clear();
+  if (!check::present({in, out}) || !axes({f3, f1, f2}) || !volume("subbands", d1, d2, d3, 8) ||
+      !volume("volume", o1, o2, o3, 1, 0) || !check::inverse_side(kSide[2], d3, f3.F, o3, per, 1) ||
+      !check::inverse_side(kSide[0], d1, f1.F, o1, per, 1) || !check::inverse_side(kSide[1], d2, f2.F, o2, per, 1))
     return;
   const long plane = static_cast<long>(d1) * d2, V = plane * d3;
   const long r = plane * o3, s = static_cast<long>(o1) * d2;
-  const int scratch = kelda::dwt1d::per_scratch_length(std::max({f1.L, f2.L, f3.L}));
+  const int scratch = kelda::dwt1d::per_scratch_length(std::max({f1.F, f2.F, f3.F}));
   Lines w;
   Buffer R, S;
   if (!w.reserve(std::max(d2, d3), std::max(o2, o3), scratch) || !R.ensure(4 * static_cast<std::size_t>(r)) ||
@@ -148,63 +181,90 @@ void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   }
 }
 
+// The rearrangements: `count` volumes of a x b x c values, all present.
+bool rearrangement(std::initializer_list<const void *> arrays, int a, int b, int c, int count) {
+  return check::present(arrays) && volume("volume", a, b, c, count, 0);
+}
+
+// Lines of a volume for the line functions: a c lines of b samples in, a c
+// lines of e values out.
+bool line_volume(std::initializer_list<const void *> arrays, int a, int b, int c, int e) {
+  return check::present(arrays) && volume("input", a, b, c, 1, 0) && volume("output", a, e, c, 1, 0);
+}
+
 }  // namespace
 
 extern "C" {
 
 void dwt3(const double *in, int d1, int d2, int d3, double *out, int, int, int, int o1, int o2, int o3,
           const double *low2, const double *high2, const double *low1, const double *high1, const double *low3,
-          const double *high3, int L2, int L1, int L3, int mode) noexcept {
-  forward3(in, d1, d2, d3, out, o1, o2, o3, {low2, high2, L2}, {low1, high1, L1}, {low3, high3, L3}, mode);
+          const double *high3, int F2, int F1, int F3, int mode) noexcept {
+  forward3(in, d1, d2, d3, out, o1, o2, o3, {{low2, high2}, F2}, {{low1, high1}, F1}, {{low3, high3}, F3}, mode);
 }
 
 void idwt3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, const double *low3,
            const double *high3, const double *low1, const double *high1, const double *low2, const double *high2,
-           int L3, int L1, int L2) noexcept {
-  inverse3(in, d1, d2, d3, out, o1, o2, o3, {low3, high3, L3}, {low1, high1, L1}, {low2, high2, L2}, false);
+           int F3, int F1, int F2) noexcept {
+  inverse3(in, d1, d2, d3, out, o1, o2, o3, {{low3, high3}, F3}, {{low1, high1}, F1}, {{low2, high2}, F2}, false);
 }
 
 void idwt3_per(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, const double *low3,
                const double *high3, const double *low1, const double *high1, const double *low2,
-               const double *high2, int L3, int L1, int L2) noexcept {
-  inverse3(in, d1, d2, d3, out, o1, o2, o3, {low3, high3, L3}, {low1, high1, L1}, {low2, high2, L2}, true);
+               const double *high2, int F3, int F1, int F2) noexcept {
+  inverse3(in, d1, d2, d3, out, o1, o2, o3, {{low3, high3}, F3}, {{low1, high1}, F1}, {{low2, high2}, F2}, true);
 }
 
 void dwt3d_tran(const double *in, int c1, int c2, int K, double *out) noexcept {
+  status::clear();
+  if (!rearrangement({in, out}, c1, c2, K, 1)) return;
   const long slice = static_cast<long>(c1) * c2;
+  if (slice == 0) return;
   for (long s = 0; s < K; ++s) matrix_tran(in + s * slice, c1, c2, out + s * slice, c1, c2);
 }
 
 void dwt3d_line_forward(const double *in, int a, int b, int c, double *approx, double *detail, int, int e, int,
-                        const double *low, const double *high, int L, int mode) noexcept {
-  if (b < 1 || L < 1) return;
+                        const double *low, const double *high, int F, int mode) noexcept {
+  status::clear();
+  if (!line_volume({in, approx, detail, low, high}, a, b, c, e) || !check::mode_known(mode) ||
+      !check::filter_length(F) || !check::forward_side("samples per line", b, F, mode, e, 1))
+    return;
   Buffer ext;
-  if (!ext.ensure(static_cast<std::size_t>(kelda::dwt1d::neo_edge_length(L)))) return;
+  if (!ext.ensure(static_cast<std::size_t>(kelda::dwt1d::neo_edge_length(F)))) return;
   const long lines = static_cast<long>(a) * c;
   for (long i = 0; i < lines; ++i)
-    kelda::dwt1d::dwt_neo_line(in + i * b, b, low, high, L, approx + i * e, detail + i * e, e, mode, ext.data());
+    kelda::dwt1d::dwt_neo_line(in + i * b, b, low, high, F, approx + i * e, detail + i * e, e, mode, ext.data());
 }
 
 void dwt3d_line_reverse(const double *approx, const double *detail, int a, int b, int c, double *out, int, int e,
-                        int, const double *low, const double *high, int L) noexcept {
+                        int, const double *low, const double *high, int F) noexcept {
+  status::clear();
+  if (!line_volume({approx, detail, out, low, high}, a, b, c, e) || !check::filter_length(F) ||
+      !check::inverse_side("coefficients per line", b, F, e, false, 1))
+    return;
   const long lines = static_cast<long>(a) * c;
   for (long i = 0; i < lines; ++i)
-    kelda::dwt1d::idwt_neo_line(approx + i * b, detail + i * b, b, low, high, L, out + i * e, e);
+    kelda::dwt1d::idwt_neo_line(approx + i * b, detail + i * b, b, low, high, F, out + i * e, e);
 }
 
 // A b x a x c volume seen as a (b*a) x c matrix: moving the third dimension
 // to the front is its transposition.
 void dwt3d_tran_z(const double *in, int a, int b, int c, double *out) noexcept {
+  status::clear();
+  if (!rearrangement({in, out}, a, b, c, 1) || sizes::volume_values(a, b, c) == 0) return;
   matrix_tran(in, c, a * b, out, c, a * b);
 }
 
 void dwt3d_tran_z_inv(const double *in, int, int, int, double *out, int a, int b, int c) noexcept {
+  status::clear();
+  if (!rearrangement({in, out}, a, b, c, 1) || sizes::volume_values(a, b, c) == 0) return;
   matrix_tran(in, a * b, c, out, a * b, c);
 }
 
 void dwt3d_combine(const double *in0, const double *in1, const double *in2, const double *in3, const double *in4,
                    const double *in5, const double *in6, const double *in7, int len1, int len2, int len3,
                    double *out, int a, int b, int c) noexcept {
+  status::clear();
+  if (!rearrangement({in0, in1, in2, in3, in4, in5, in6, in7, out}, a, b, c, 8)) return;
   const double *in[8] = {in0, in1, in2, in3, in4, in5, in6, in7};
   const long V = static_cast<long>(a) * b * c;
   for (int m = 0; m < 8; ++m) dwt3d_tran_z_inv(in[m], len1, len2, len3, out + m * V, a, b, c);
@@ -212,6 +272,8 @@ void dwt3d_combine(const double *in0, const double *in1, const double *in2, cons
 
 void dwt3d_split(const double *in, int a, int b, int c, double *out0, double *out1, double *out2, double *out3,
                  double *out4, double *out5, double *out6, double *out7) noexcept {
+  status::clear();
+  if (!rearrangement({in, out0, out1, out2, out3, out4, out5, out6, out7}, a, b, c, 8)) return;
   double *out[8] = {out0, out1, out2, out3, out4, out5, out6, out7};
   const long V = static_cast<long>(a) * b * c;
   for (int m = 0; m < 8; ++m) dwt3d_tran_z(in + m * V, a, b, c, out[m]);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <climits>
+#include <initializer_list>
 #include <type_traits>
 
 #include "kelda.h"
@@ -186,6 +187,113 @@ constexpr bool levels_serve(const int *lengths, int N, long long F, int mode) no
 
 
 // ---------------------------------------------------------------- discrete: 2-D and 3-D
+// F is the number of taps of each filter of a pair.
+
+// A line of s samples that a 2-D or 3-D pass runs through one level, in any
+// mode: its longest extension (by F at each end, plus one in PER) and the
+// full convolution of that still have int lengths.
+constexpr bool line_fits_int(long long s, long long F) noexcept {
+  return s >= 0 && F >= 1 && fits_int(extended_len(s, F, PER) + 1 + F);
+}
+
+// `count` volumes of d1 x d2 x d3 values laid one after another (a matrix is
+// a volume of one slice): the number of values, or -1 when a size is
+// negative or the number leaves int. Computed a factor at a time, so no
+// product leaves 64 bits.
+constexpr long long volume_values(long long d1, long long d2, long long d3 = 1, long long count = 1) noexcept {
+  if (d1 < 0 || d2 < 0 || d3 < 0 || count < 0) return -1;
+  long long v = d1;
+  for (long long f : {d2, d3, count}) {
+    v *= f;
+    if (!fits_int(v)) return -1;
+  }
+  return v;
+}
+
+// A size table S of an N-level 2-D decomposition holds N + 2 rows of (rows,
+// columns), row k at S[2k] and S[2k + 1]: row 0 the level-N approximation,
+// row k (1 .. N) the three details of level N - k + 1, row N + 1 the
+// decomposed matrix. Each row below N + 1 follows from the row above it, on
+// each side, by the periodic or by the ordinary output length of one level,
+// and row 0 repeats row 1. The packed vector holds T = 4 |row 1| +
+// 3 (|row 2| + ... + |row N|) values: A_N, then H, V, D of levels N .. 1.
+
+constexpr long long table_area(const int *S, int k) noexcept {
+  return static_cast<long long>(S[2 * k]) * S[2 * k + 1];
+}
+
+// The fewest values an N-level vector holds (subbands of one value): a
+// caller's T bounds N before the table is read.
+constexpr long long table_least_total(long long N) noexcept { return 3 * N + 1; }
+
+// T of an N-level table in 64 bits; -1 for N < 1, an entry of rows 1 .. N
+// below 1, or a sum beyond `limit` (reading stops there, so a table is read
+// no further than the total it claims allows).
+constexpr long long table_total(const int *S, int N, long long limit = INT_MAX) noexcept {
+  if (N < 1) return -1;
+  long long T = 0;
+  for (int k = 1; k <= N; ++k) {
+    if (S[2 * k] < 1 || S[2 * k + 1] < 1) return -1;
+    const long long a = table_area(S, k);
+    if (a > limit) return -1;
+    T += (k == 1 ? 4 : 3) * a;
+    if (T > limit) return -1;
+  }
+  return T;
+}
+
+// Offsets in the packed vector of the details of level N - i (i = 0 the
+// coarsest, i = N - 1 level 1): H at h = |row 0| + 3 (|row 1| + ... +
+// |row i|), V at h + |row i + 1|, D at h + 2 |row i + 1|, each |row i + 1|
+// values. A walk starts at i = 0 and steps to i + 1; on a table whose total
+// fits an int, every offset does.
+struct TableWalk {
+  const int *S;
+  int i = 0;
+  long long h;
+  explicit constexpr TableWalk(const int *table) noexcept : S(table), h(table_area(table, 0)) {}
+  constexpr long long size() const noexcept { return table_area(S, i + 1); }
+  constexpr long long v() const noexcept { return h + size(); }
+  constexpr long long d() const noexcept { return h + 2 * size(); }
+  constexpr void next() noexcept { h += 3 * size(), ++i; }
+};
+
+// The first row of an N-level table, from N + 1 down to 0, that breaks the
+// rule for an m x n matrix (row N + 1) and F taps, read as periodic or as
+// ordinary; -1 when the table holds.
+constexpr int table_break(const int *S, int N, long long m, long long n, long long F, bool periodic) noexcept {
+  if (S[2 * N + 2] != m || S[2 * N + 3] != n) return N + 1;
+  for (int k = N; k >= 1; --k)
+    for (int side = 0; side < 2; ++side) {
+      const long long above = S[2 * k + 2 + side];
+      if (S[2 * k + side] != (periodic ? dwt_len_periodic(above) : dwt_len_ordinary(above, F))) return k;
+    }
+  if (S[0] != S[2] || S[1] != S[3]) return 0;
+  return -1;
+}
+
+// Which decompositions a size table can describe (as lengths_reading does
+// for a length vector); reads_periodic then tells how to invert it.
+constexpr Reading table_reading(const int *S, int N, long long m, long long n, long long F) noexcept {
+  const bool p = table_break(S, N, m, n, F, true) < 0, o = table_break(S, N, m, n, F, false) < 0;
+  return p && o ? Reading::both : p ? Reading::periodic : o ? Reading::ordinary : Reading::none;
+}
+
+// Sizes of upcoef2: each of `level` steps makes 2 s + F - 2 of s (on each
+// side). False as soon as a size leaves [1, INT_MAX], or for s < 1, F < 1, or
+// a level outside 1 .. kMaxUpwardLevel: sizes that grow at least double at
+// every step, so no deeper level has an int size.
+constexpr int kMaxUpwardLevel = 30;
+constexpr bool upcoef2_len(long long s, long long F, long long level, long long &out) noexcept {
+  if (s < 1 || F < 1 || level < 1 || level > kMaxUpwardLevel) return false;
+  for (long long k = 0; k < level; ++k) {
+    s = 2 * s + F - 2;
+    if (s < 1 || !fits_int(s)) return false;
+  }
+  out = s;
+  return true;
+}
+
 
 // ---------------------------------------------------------------- stationary transform
 // Level j filters a periodic line of n samples with the base filter of L taps
