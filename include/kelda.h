@@ -305,114 +305,207 @@ KELDA_API void wenergy(const double *coefs, int coefsLen, const int *lengths, in
 KELDA_API void upcoef(const double *c, int n, const double *lowR, const double *highR, int F, double *out,
                       int outLen, int bufLen, const char *type, int level) KELDA_NOEXCEPT;
 
-/* (two-dimensional declarations follow) */
-
 /* ---------------------------------------------------------------------- */
 /* Two-dimensional transform                                               */
 /* ---------------------------------------------------------------------- */
 
-/* Subbands come in the order cA, cH (low-pass rows, high-pass columns), cV
- * (high-pass rows, low-pass columns), cD. dwt2D_neo gives a complete level
- * with outRows = (m + L - 1) / 2 and outCols = (n + L - 1) / 2, or
- * ceil(m / 2) and ceil(n / 2) in PER. A matrix too small for the mode leaves
- * the outputs untouched. */
+/* One level of the separable 2-D transform of an m x n matrix x (m n values)
+ * with filters of F taps. The four subbands, each r x c (r = outRows,
+ * c = outCols), come in the order cA (low-pass rows, low-pass columns), cH
+ * (low-pass rows, high-pass columns), cV (high-pass rows, low-pass columns),
+ * cD. The inverses take them in the same order and write an
+ * outRows x outCols matrix.
+ *
+ * Every function checks its sizes first. A call it refuses (a null array,
+ * sizes that contradict each other, a matrix too small for the mode, an
+ * unknown mode, a size whose values leave int) or that cannot get scratch
+ * memory writes nothing and says why in kelda_status(); a call that
+ * completes clears the status. */
+
+/* Forward level, rows first, then columns: element (i, j) of each subband is
+ * element (2i + 1, 2j + 1) of the convolution of x, extended by F samples
+ * on every side in `mode` (PER also repeats the last row or column of an odd
+ * size), cropped to its central block. The complete level has
+ * r = (m + F - 1) / 2 and c = (n + F - 1) / 2, or ceil(m / 2) and
+ * ceil(n / 2) in PER; smaller r, c give the first r rows and c columns of
+ * it. The subbands must not overlap x. */
 KELDA_API void dwt2D_neo(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD, int outRows,
-                         int outCols, const double *lowD, const double *highD, int L, int mode) KELDA_NOEXCEPT;
+                         int outCols, const double *lowD, const double *highD, int F, int mode) KELDA_NOEXCEPT;
+/* dwt2D_neo that decimates before it crops: of the Mr = (m + 2F + F - 1) / 2
+ * odd rows of the full convolution (one more sample in PER with odd m), the
+ * central outRows are kept, and likewise for the columns; outRows <= Mr.
+ * With the complete level's sizes it equals dwt2D_neo in modes 0 to 7 for
+ * even F. */
 KELDA_API void dwt2D(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD, int outRows,
-                     int outCols, const double *lowD, const double *highD, int L, int mode) KELDA_NOEXCEPT;
+                     int outCols, const double *lowD, const double *highD, int F, int mode) KELDA_NOEXCEPT;
+/* dwt2D_neo with one filter pair along the rows and another, of the same
+ * length F, along the columns. */
 KELDA_API void dwt2D_neo_a(const double *x, int m, int n, double *cA, double *cH, double *cV, double *cD,
                            int outRows, int outCols, const double *rowLow, const double *rowHigh,
-                           const double *colLow, const double *colHigh, int L, int mode) KELDA_NOEXCEPT;
+                           const double *colLow, const double *colHigh, int F, int mode) KELDA_NOEXCEPT;
+/* Inverse level of inRows x inCols subbands, columns first, then rows: each
+ * line is upsampled, convolved in full (2 inRows + F samples) and cropped to
+ * its central outRows (outRows <= 2 inRows + F, outCols likewise). With the
+ * size of the decomposed matrix it inverts dwt2D_neo in modes 0 to 7. */
 KELDA_API void idwt2D_neo(const double *cA, const double *cH, const double *cV, const double *cD, int inRows,
-                          int inCols, const double *lowR, const double *highR, int L, double *out, int outRows,
+                          int inCols, const double *lowR, const double *highR, int F, double *out, int outRows,
                           int outCols) KELDA_NOEXCEPT;
-/* In PER mode odd subband sizes are refused (output untouched): invert a PER
- * level with idwt2D_neo_per. */
+/* idwt2D_neo of the four subbands each first extended by F - 1 on every side
+ * in `mode` (outRows <= 2 (inRows + 2F - 2) + F). In PER odd subband sizes
+ * are refused: invert a PER level with idwt2D_neo_per. */
 KELDA_API void idwt2D(const double *cA, const double *cH, const double *cV, const double *cD, int inRows,
-                      int inCols, const double *lowR, const double *highR, int L, double *out, int outRows,
+                      int inCols, const double *lowR, const double *highR, int F, double *out, int outRows,
                       int outCols, int mode) KELDA_NOEXCEPT;
+/* idwt2D_neo with the row pair and the column pair of dwt2D_neo_a. */
 KELDA_API void idwt2D_neo_a(const double *cA, const double *cH, const double *cV, const double *cD, int inRows,
                             int inCols, const double *rowLow, const double *rowHigh, const double *colLow,
-                            const double *colHigh, int L, double *out, int outRows, int outCols) KELDA_NOEXCEPT;
-/* Exact inverse of dwt2D_neo in PER mode: inRows = ceil(outRows / 2),
- * inCols = ceil(outCols / 2), for even and odd output sizes. */
+                            const double *colHigh, int F, double *out, int outRows, int outCols) KELDA_NOEXCEPT;
+/* Exact inverse of dwt2D_neo in PER: inRows = ceil(outRows / 2) and
+ * inCols = ceil(outCols / 2), for even and odd output sizes
+ * (outRows <= 2 inRows). */
 KELDA_API void idwt2D_neo_per(const double *cA, const double *cH, const double *cV, const double *cD, int inRows,
-                              int inCols, const double *lowR, const double *highR, int L, double *out, int outRows,
+                              int inCols, const double *lowR, const double *highR, int F, double *out, int outRows,
                               int outCols) KELDA_NOEXCEPT;
 
-/* Multi-level. S is the size table of N + 2 (rows, columns) pairs: row 0 the
- * level-N approximation, row k (1..N) the details of level N - k + 1, row
- * N + 1 the decomposed matrix. C packs A_N, then H, V, D of levels N down to
- * 1, each column-major. Reconstructions that are told the mode (waverec2,
- * waverec2a, appcoef2, wrcoef2 through their mode argument, upwlev2 through
- * the current mode) invert a PER decomposition exactly. */
+/* Multi-level. An N-level decomposition (N >= 1) of an m x n matrix is a
+ * size table S and a packed vector C of T values. S holds N + 2 (rows,
+ * columns) pairs, row k at S[2k], S[2k + 1]: row 0 the level-N approximation,
+ * row k (1 .. N) the three details of level N - k + 1, row N + 1 the matrix.
+ * Each row below N + 1 follows from the row above, on each side, as
+ * s -> (s + F - 1) / 2, or s -> ceil(s / 2) in PER; row 0 repeats row 1.
+ * C holds A_N, then H, V, D of levels N down to 1, each column-major, so
+ * T = 4 |row 1| + 3 (|row 2| + ... + |row N|).
+ *
+ * Every function checks the whole table before it writes: its total against
+ * T (which also bounds N before the table is read), row 0 against row 1, each
+ * row against the one above it and the matrix, and every level against what
+ * one level can do; a call that does not fit writes nothing at all, and
+ * kelda_status() says why. A reconstruction inverts PER levels with the
+ * exact periodic inverse: waverec2, waverec2a and wrcoef2 when their mode is
+ * PER; appcoef2 and upwlev2 when the table can only be periodic (for filters
+ * of four taps or more a table tells the two kinds apart), ordinarily when
+ * it can only be ordinary, and as their mode (upwlev2: the current mode)
+ * says only where both fit. */
+
+/* *T = the total of an N-level table (rows 1 .. N read). */
 KELDA_API void wave_mem_cal(const int *S, int N, int *T) KELDA_NOEXCEPT;
-KELDA_API void matrix_wavedec_len_cal(int m, int n, int N, int L, int *S) KELDA_NOEXCEPT;
+/* The N-level table of an m x n matrix for F taps in the current mode
+ * (getdwtMode), into S (2 (N + 2) ints). */
+KELDA_API void matrix_wavedec_len_cal(int m, int n, int N, int F, int *S) KELDA_NOEXCEPT;
+/* Offsets in C of H, V, D of level N - i into h[i], v[i], d[i] (N ints each;
+ * i = 0 the coarsest level). */
 KELDA_API void matrix_locate(int N, const int *S, int *h, int *v, int *d) KELDA_NOEXCEPT;
-KELDA_API void wavedec2(const double *x, int m, int n, const double *lowD, const double *highD, int L, const int *S,
+/* N levels of dwt2D_neo of the m x n matrix x in `mode` into C (T values);
+ * S must be the table of (m, n) for F taps in `mode`. */
+KELDA_API void wavedec2(const double *x, int m, int n, const double *lowD, const double *highD, int F, const int *S,
                         double *C, int T, int N, int mode) KELDA_NOEXCEPT;
-KELDA_API void waverec2(const double *C, int T, const double *lowR, const double *highR, int L, double *out,
+/* The outRows x outCols matrix (row N + 1 of S) from C (T values). */
+KELDA_API void waverec2(const double *C, int T, const double *lowR, const double *highR, int F, double *out,
                         int outRows, int outCols, const int *S, int N, int mode) KELDA_NOEXCEPT;
+/* Ea = energy of A_N and Ed[i] that of H, V, D of level N - i together, in
+ * percent of the energy of all T values (EdLen = N). */
 KELDA_API void wenergy_2output(const double *C, int T, const int *S, double *Ea, double *Ed, int EdLen,
                                int N) KELDA_NOEXCEPT;
+/* wenergy_2output with H, V and D of each level apart: Eh[i], Ev[i], Ed[i]
+ * (len = N values each). */
 KELDA_API void wenergy_4output(const double *C, int T, const int *S, double *Ea, double *Eh, double *Ev,
                                double *Ed, int len, int N) KELDA_NOEXCEPT;
+/* The detail block of `type` ("h", "v" or "d"; any other string takes the
+ * block from the start of C) of a level in 1 .. N: outLen = |row N - level + 1|
+ * values. */
 KELDA_API void detcoef2(const double *C, int T, double *out, int outLen, const int *S, int N, int level,
                         const char *type) KELDA_NOEXCEPT;
-KELDA_API void appcoef2(const double *C, int T, const double *lowR, const double *highR, int L, double *out,
+/* The approximation of a level in 0 .. N, outRows x outCols = row
+ * N - level + 1: A_N itself for level N, the full reconstruction for 0. */
+KELDA_API void appcoef2(const double *C, int T, const double *lowR, const double *highR, int F, double *out,
                         int outRows, int outCols, const int *S, int N, int level, int mode) KELDA_NOEXCEPT;
-KELDA_API void wrcoef2(const double *C, int T, const double *lowR, const double *highR, int L, double *out,
+/* The matrix (outRows x outCols = row N + 1) rebuilt from one kind of
+ * coefficient alone: "h", "v" or "d" of a level in 1 .. N; "a" the
+ * approximation with every detail coarser than a level in 0 .. N; any other
+ * string a zero matrix (level in 0 .. N). */
+KELDA_API void wrcoef2(const double *C, int T, const double *lowR, const double *highR, int F, double *out,
                        int outRows, int outCols, const int *S, int N, int level, const char *type,
                        int mode) KELDA_NOEXCEPT;
-/* NS receives the new size table column-major: N + 1 row counts, then N + 1
+/* One level up: the (N - 1)-level decomposition whose approximation is that
+ * of level N - 1. S has sRows = N + 2, sCols = 2; cA receives A_N
+ * (cALen = |row 0|); NC (NCLen = |row 2| + T - 4 |row 1|) the rebuilt
+ * approximation, then the details of levels N - 1 .. 1; NS (nsRows = N + 1,
+ * nsCols = 2) the new table column-major: N + 1 row counts, then N + 1
  * column counts. */
-KELDA_API void upwlev2(const double *C, int T, const double *lowR, const double *highR, int L, const int *S,
+KELDA_API void upwlev2(const double *C, int T, const double *lowR, const double *highR, int F, const int *S,
                        int sRows, int sCols, double *cA, int cALen, double *NC, int NCLen, int *NS, int nsRows,
                        int nsCols, int N) KELDA_NOEXCEPT;
-KELDA_API void upcoef2(const double *x, int rows, int cols, const double *lowR, const double *highR, int L,
+/* The rows x cols matrix x taken as coefficients of `type` ("a", "h", "v",
+ * "d"; any other string gives zeros) and reconstructed N levels up (N in
+ * 1 .. 30) with the others zero: each level makes s -> 2s + F - 2 on each
+ * side, and fullRows x fullCols must be the size reached; out receives its
+ * central outRows x outCols block. */
+KELDA_API void upcoef2(const double *x, int rows, int cols, const double *lowR, const double *highR, int F,
                        double *out, int outRows, int outCols, int fullRows, int fullCols, int N,
                        const char *type) KELDA_NOEXCEPT;
+/* wavedec2 and waverec2 with one filter pair along the rows and another,
+ * of the same length F, along the columns. */
 KELDA_API void wavedec2a(const double *x, int m, int n, const double *rowLow, const double *rowHigh,
-                         const double *colLow, const double *colHigh, int L, const int *S, double *C, int T, int N,
+                         const double *colLow, const double *colHigh, int F, const int *S, double *C, int T, int N,
                          int mode) KELDA_NOEXCEPT;
 KELDA_API void waverec2a(const double *C, int T, const double *rowLow, const double *rowHigh, const double *colLow,
-                         const double *colHigh, int L, double *out, int outRows, int outCols, const int *S, int N,
+                         const double *colHigh, int F, double *out, int outRows, int outCols, const int *S, int N,
                          int mode) KELDA_NOEXCEPT;
-
-/* (three-dimensional declarations follow) */
 
 /* ---------------------------------------------------------------------- */
 /* Three-dimensional transform                                             */
 /* ---------------------------------------------------------------------- */
 
-/* Volumes are column-major d1 x d2 x d3. The eight subbands of one level lie
- * one after another, subband m = 4*h2 + 2*h1 + h3 (hX = 1: high-pass along
- * dimension X). Filter pairs come in the order the dimensions are processed:
- * 2, 1, 3 forward; 3, 1, 2 inverse. */
+/* Volumes are column-major d1 x d2 x d3 (element (i1, i2, i3) at
+ * i1 + d1 i2 + d1 d2 i3). The eight subbands of one level lie one after
+ * another, subband m = 4 h2 + 2 h1 + h3 (hX = 1: high-pass along dimension
+ * X). Each dimension has its own filter pair and length; the pairs come in
+ * the order the dimensions are processed: 2, 1, 3 forward; 3, 1, 2 inverse.
+ * Sizes are checked as in 2-D: a refused call writes nothing and sets
+ * kelda_status(), a call that completes clears it. */
+
+/* Forward level: every line along dimension 2, then 1, then 3 through the
+ * dwt_neo level, in `mode`. out receives 8 o1 o2 o3 values, oX at most
+ * (dX + FX - 1) / 2, or ceil(dX / 2) in PER (the complete level). outLen1 ..
+ * outLen3 are not read. */
 KELDA_API void dwt3(const double *in, int d1, int d2, int d3, double *out, int outLen1, int outLen2, int outLen3,
                     int o1, int o2, int o3, const double *low2, const double *high2, const double *low1,
-                    const double *high1, const double *low3, const double *high3, int L2, int L1, int L3,
+                    const double *high1, const double *low3, const double *high3, int F2, int F1, int F3,
                     int mode) KELDA_NOEXCEPT;
+/* Inverse level of eight d1 x d2 x d3 subbands (8 d1 d2 d3 values) into the
+ * o1 x o2 x o3 volume, as idwt_neo along dimension 3, then 1, then 2
+ * (oX <= 2 dX + FX). */
 KELDA_API void idwt3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3,
                      const double *low3, const double *high3, const double *low1, const double *high1,
-                     const double *low2, const double *high2, int L3, int L1, int L2) KELDA_NOEXCEPT;
-/* Exact inverse of dwt3 in PER mode: dX = ceil(oX / 2). */
+                     const double *low2, const double *high2, int F3, int F1, int F2) KELDA_NOEXCEPT;
+/* Exact inverse of dwt3 in PER: dX = ceil(oX / 2) (oX <= 2 dX). */
 KELDA_API void idwt3_per(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3,
                          const double *low3, const double *high3, const double *low1, const double *high1,
-                         const double *low2, const double *high2, int L3, int L1, int L2) KELDA_NOEXCEPT;
+                         const double *low2, const double *high2, int F3, int F1, int F2) KELDA_NOEXCEPT;
+/* Each of K slices of c2 x c1 values (column-major) transposed into a
+ * c1 x c2 slice. */
 KELDA_API void dwt3d_tran(const double *in, int c1, int c2, int K, double *out) KELDA_NOEXCEPT;
+/* dwt_neo on each of the a c lines of b samples of `in`: line i's e
+ * approximation and e detail coefficients at approx + i e, detail + i e.
+ * len1, len2 are not read. */
 KELDA_API void dwt3d_line_forward(const double *in, int a, int b, int c, double *approx, double *detail, int len1,
-                                  int e, int len2, const double *low, const double *high, int L,
+                                  int e, int len2, const double *low, const double *high, int F,
                                   int mode) KELDA_NOEXCEPT;
+/* idwt_neo of each of the a c line pairs of b coefficients into a line of
+ * e samples (e <= 2b + F). len1, len2 are not read. */
 KELDA_API void dwt3d_line_reverse(const double *approx, const double *detail, int a, int b, int c, double *out,
                                   int len1, int e, int len2, const double *low, const double *high,
-                                  int L) KELDA_NOEXCEPT;
+                                  int F) KELDA_NOEXCEPT;
+/* A b x a x c volume rearranged to c x b x a (the third dimension first). */
 KELDA_API void dwt3d_tran_z(const double *in, int a, int b, int c, double *out) KELDA_NOEXCEPT;
+/* The reverse of dwt3d_tran_z with the same a, b, c; len1 .. len3 are not read. */
 KELDA_API void dwt3d_tran_z_inv(const double *in, int len1, int len2, int len3, double *out, int a, int b,
                                 int c) KELDA_NOEXCEPT;
+/* dwt3d_tran_z_inv of each of eight inputs into subband m of out (8 a b c values). */
 KELDA_API void dwt3d_combine(const double *in0, const double *in1, const double *in2, const double *in3,
                              const double *in4, const double *in5, const double *in6, const double *in7, int len1,
                              int len2, int len3, double *out, int a, int b, int c) KELDA_NOEXCEPT;
+/* dwt3d_tran_z of each of the eight a b c volumes of `in` into out0 .. out7. */
 KELDA_API void dwt3d_split(const double *in, int a, int b, int c, double *out0, double *out1, double *out2,
                            double *out3, double *out4, double *out5, double *out6, double *out7) KELDA_NOEXCEPT;
 
