@@ -164,6 +164,20 @@ class Array {
   std::vector<double> copy_;
 };
 
+// The length of the array for a claimed count of values (a product of
+// sizes): the count itself, 0 for a negative one, and a single value when
+// the count leaves int (the call must refuse before reading the array).
+// False when the count fits an int but not the fuzzer's limit: the target
+// skips the call, which could rightly read that many values.
+inline bool claimed(long long count, long long &len) {
+  if (count < 0 || count > INT_MAX) {
+    len = count < 0 ? 0 : 1;
+    return true;
+  }
+  len = count;
+  return count <= Array::kMax;
+}
+
 // Traps when an input changed, or when a refused call touched an output.
 inline void check(std::initializer_list<const Array *> inputs, std::initializer_list<const Array *> outputs) {
   for (const Array *a : inputs)

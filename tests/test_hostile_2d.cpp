@@ -47,7 +47,7 @@ class Probe {
   // Inputs unchanged always; outputs too when the call was refused.
   void verify(bool refused, const std::string &name) const {
     for (const auto &a : doubles_)
-      if (!a.output || refused)
+      if ((!a.output || refused) && !a.v.empty())
         EXPECT_EQ(std::memcmp(a.p.get(), a.v.data(), a.v.size() * sizeof(double)), 0)
             << name << ": " << (a.output ? "output written" : "input changed");
     for (const auto &a : ints_)
