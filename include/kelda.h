@@ -589,6 +589,189 @@ KELDA_API void iswt2_input1_step(const double *in, int R, int C, double *out, in
 /* Continuous transform                                                    */
 /* ---------------------------------------------------------------------- */
 
+/* Mother wavelets. Each evaluates a wavelet at the n positions x[0 .. n-1]
+ * and writes n values to psi (real wavelets) or to re and im (complex
+ * ones); n <= 0 writes nothing. psiLen and outLen are not read. Every value
+ * is divided by norm (a zero norm gives infinities or NaNs), except where a
+ * function says norm is not read. */
+/* -sin(2 pi x) / norm. */
+KELDA_API void sinus(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+/* With t = 4x^2/9: (1 - t) / (pi (1 + t) norm). */
+KELDA_API void poisson(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+/* Mexican hat: exp(-x^2/2) (1 - x^2) 0.8673250705840776 / norm. */
+KELDA_API void mexihat(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+/* Morlet: exp(-x^2/2) cos(5x) / norm. */
+KELDA_API void morlet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+/* Difference of Gaussians: exp(-x^2/2) / norm - exp(-x^2/8) / (2 norm). */
+KELDA_API void DOGauss(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+/* GausN: the N-th derivative of exp(-x^2) scaled to unit energy,
+ * P_N(x) exp(-x^2) / C_N (P_0 = 1, P_{k+1} = P_k' - 2x P_k). norm is not read. */
+KELDA_API void Gaus1(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void Gaus2(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void Gaus3(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void Gaus4(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void Gaus5(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void Gaus6(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void Gaus7(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void Gaus8(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+/* GausN for order N = 1 .. 8; any other order writes nothing and sets
+ * KELDA_STATUS_ARGUMENT. */
+KELDA_API void Gauss(const double *x, int n, double *psi, int psiLen, int order, double norm) KELDA_NOEXCEPT;
+
+/* cgauN: the N-th derivative of exp(-x^2 - i x) scaled to unit energy,
+ * Q_N(x) exp(-x^2) (cos x - i sin x) / D_N (Q_0 = 1,
+ * Q_{k+1} = Q_k' - (2x + i) Q_k). outLen and norm are not read. */
+KELDA_API void cgau1(const double *x, int n, double *re, double *im, int outLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau2(const double *x, int n, double *re, double *im, int outLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau3(const double *x, int n, double *re, double *im, int outLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau4(const double *x, int n, double *re, double *im, int outLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau5(const double *x, int n, double *re, double *im, int outLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau6(const double *x, int n, double *re, double *im, int outLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau7(const double *x, int n, double *re, double *im, int outLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau8(const double *x, int n, double *re, double *im, int outLen, double norm) KELDA_NOEXCEPT;
+/* cgauN for order N = 1 .. 8; any other order writes nothing and sets
+ * KELDA_STATUS_ARGUMENT. */
+KELDA_API void cgauss(const double *x, int n, int order, double *re, double *im, int outLen,
+                      double norm) KELDA_NOEXCEPT;
+/* Complex Morlet with bandwidth fb and centre frequency fc:
+ * (pi fb)^(-1/2) exp(-x^2/fb) e^(2 pi i fc x) / norm. */
+KELDA_API void cmorlet(const double *x, int n, double fb, double fc, double *re, double *im, int outLen,
+                       double norm) KELDA_NOEXCEPT;
+/* Shannon: sqrt(fb) s e^(2 pi i fc x) / norm, s = sin(pi fb x) / (pi fb x),
+ * s = 1 at x = 0. */
+KELDA_API void shanwavf(const double *x, int n, double fb, double fc, double *re, double *im, int outLen,
+                        double norm) KELDA_NOEXCEPT;
+/* Frequency B-spline: sqrt(fb) powof(s, order) e^(2 pi i fc x) / norm,
+ * s = sin(pi fb x / order) / (pi fb x / order), s = 1 at x = 0. */
+KELDA_API void fbspwavf(const double *x, int n, int order, double fb, double fc, double *re, double *im, int outLen,
+                        double norm) KELDA_NOEXCEPT;
+/* Cauchy, with e = 2 pi x b / a: re = (1 - e^2) / ((1 + e^2)^2 norm),
+ * im = -2e / ((1 + e^2)^2 norm). */
+KELDA_API void cauchy(const double *x, int n, double a, double b, double *re, double *im, int outLen,
+                      double norm) KELDA_NOEXCEPT;
+/* Cauchy, second form, with u = x^2 and d = 2 pi (4u + (1 - u)^2) norm:
+ * re = (1 - u) / d, im = 2u / d. */
+KELDA_API void cauchy_neo(const double *x, int n, double *re, double *im, int outLen, double norm) KELDA_NOEXCEPT;
+
+/* Meyer scaling function: from the n frequencies w, its spectrum phi(w)
+ * (1 below |w| = 2pi/3, cos(pi/2 meyeraux(3|w|/(2pi) - 1)) up to 4pi/3,
+ * 0 beyond), modulated by e^(2 pi i t lb) with t = (2k - n) / (2n d),
+ * d = (ub - lb) / n, divided by d, rotated by fftshift and brought back by
+ * ifft: n complex time samples to re and im, each multiplied by norm (a
+ * factor here). Single precision, as ifft. outLen is not read. */
+KELDA_API void meyer_phi(const double *w, int n, double lb, double ub, double *re, double *im, int outLen,
+                         double norm) KELDA_NOEXCEPT;
+/* *out = 35x^4 - 84x^5 + 70x^6 - 20x^7, the Meyer auxiliary polynomial. */
+KELDA_API void meyeraux(double x, double *out) KELDA_NOEXCEPT;
+/* x^a for x >= 0 (0 when x is 0, also for a = 0); for x < 0 and integral a,
+ * |x|^a negated for odd a; for x < 0 and any other a, prints one line on
+ * standard error, returns 0 and sets KELDA_STATUS_ARGUMENT. */
+KELDA_API double powof(double x, double a) KELDA_NOEXCEPT;
+/* dst[i] = src[(i + ceil(n/2)) mod n] for i < n: the halves swap, the
+ * middle value of an odd n moves to the end (0 1 2 3 4 -> 3 4 0 1 2).
+ * dst may be src. Returns 0. */
+KELDA_API int fftshift(const double *src, double *dst, int n) KELDA_NOEXCEPT;
+/* Replaces the n complex values re[k] + i im[k] by
+ * sum_j (re[j] + i im[j]) e^(+2 pi i jk / n), without division by n,
+ * computed in single precision (KISS FFT, any n). m is not read. Returns 0. */
+KELDA_API int ifft(int n, int m, double *re, double *im) KELDA_NOEXCEPT;
+
+/* The continuous-wavelet registry: one row per named wavelet, 25 rows.
+ * fun samples the wavelet at x[0 .. n-1], dividing by norm: a real
+ * wavelet writes n values to psi, a complex one n real parts to psi[0 .. n-1]
+ * and n imaginary parts to psi[n .. 2n-1] (psiLen is not read). The
+ * wavelet is sampled over [lb, ub]. */
+typedef struct {
+  char wname[20];
+  int type;   /* 0 real, 1 complex */
+  int family; /* row of cif */
+  int member; /* 1 in every row */
+  double lb;
+  double ub;
+  double norm;
+  void (*fun)(const double *x, int n, double *psi, int psiLen, double norm);
+} cwt_identity;
+
+typedef struct {
+  char wname[20]; /* short family name, "cgau" */
+  char type[20];  /* "REAL" or "COMPLEX" */
+  char fname[20]; /* long family name, "CGAUSS" */
+} cwt_family;
+
+#define cwtIdentityNum 25
+#define cwtFamilyNum 11
+KELDA_API extern const cwt_identity ci[cwtIdentityNum];
+KELDA_API extern const cwt_family cif[cwtFamilyNum];
+
+/* Row index in ci of the wavelet named name (exact, case-sensitive); -1
+ * when none is. */
+KELDA_API void cwt_fun_parser(const char *name, int *index) KELDA_NOEXCEPT;
+
+/* The registry's complex sampling functions: n real parts to psi[0 .. n-1],
+ * n imaginary parts to psi[n .. 2n-1]. psiLen is not read. */
+/* cmorlet with fb = 1, fc = 1. */
+KELDA_API void cmorlet_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+/* shanwavf with fb = 1, fc = 1. */
+KELDA_API void shanwavf_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+/* fbspwavf with order 1, fb = 1, fc = 1 (the same values as shanwavf_packet). */
+KELDA_API void fbspwavf_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+/* cauchy_neo. */
+KELDA_API void cauchy_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+/* cgauN; norm is not read. */
+KELDA_API void cgau1_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau2_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau3_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau4_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau5_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau6_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau7_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+KELDA_API void cgau8_packet(const double *x, int n, double *psi, int psiLen, double norm) KELDA_NOEXCEPT;
+
+/* Samples the named wavelet over its whole support into f (fLen values).
+ * A discrete wavelet of wi (F-tap filters): f[0] = 0, then the
+ * len = 1024 + 1023 (F - 2) samples of ten cascade levels from one detail
+ * coefficient, then zeros, all times (sqrt 2)^10; the cascade runs on the
+ * synthesis pair of an orthogonal wavelet and is negated for coiflets,
+ * symlets and dmey; for a biorthogonal one it runs on the analysis low-pass
+ * filter reversed and its mirror, and is always negated. Needs
+ * fLen >= len + 1. A wavelet of ci: fLen points of linspace(lb, ub) (fLen
+ * >= 2) for a real one; for a complex one h = fLen / 2 points, real parts to
+ * f[0 .. h-1] and imaginary parts to f[h .. 2h-1] (fLen >= 4; an odd fLen
+ * leaves the last value unwritten). An unknown name writes nothing and sets
+ * KELDA_STATUS_ARGUMENT. Fills the family's bank storage and clears the
+ * registry's own filter arrays (filter_clear). */
+KELDA_API void full_range_scalef(const char *wname, double *f, int fLen) KELDA_NOEXCEPT;
+/* *len = n and *step = (srcLen - 1) / (n - 1): the step that picks n
+ * samples from the first to the last of srcLen. Needs srcLen >= 1, n >= 2. */
+KELDA_API void cwt_len_cal(int srcLen, int n, int *len, double *step) KELDA_NOEXCEPT;
+/* dst[i] = src[floor(i step)] for i < n. Every index read must lie in
+ * src (srcLen values): needs step >= 0 and floor((n - 1) step) < srcLen. */
+KELDA_API void scale_real(const double *src, int srcLen, double step, double *dst, int n) KELDA_NOEXCEPT;
+/* The correlation of sig (sigLen values) with wav (wavLen values), centred:
+ * out[i] = c[i + (sigLen + wavLen - 1 - outLen) / 2] for i < outLen, where
+ * c[k] = sum_j sig[k - j] wav[wavLen - 1 - j] (sig zero outside its range),
+ * k < sigLen + wavLen - 1, is the full convolution of the signal with the
+ * reversed wavelet. Needs sigLen, wavLen >= 1 and
+ * 0 <= outLen <= sigLen + wavLen - 1. Outputs must not overlap inputs.
+ * Exact (the accumulation order of conv) for wavelets of up to 256 values,
+ * within rounding for longer ones. */
+KELDA_API void cwt_conv_real(const double *sig, int sigLen, const double *wav, int wavLen, double *out,
+                             int outLen) KELDA_NOEXCEPT;
+/* cwt_conv_real with the signal taken as repeated twice (the full
+ * convolution read from index wavLen on, as i_conv). Needs also
+ * wavLen <= sigLen. */
+KELDA_API void cwt_iconv_real(const double *sig, int sigLen, const double *wav, int wavLen, double *out,
+                              int outLen) KELDA_NOEXCEPT;
+/* cwt_conv_real of sig with wavRe into outRe and with wavIm into outIm. */
+KELDA_API void cwt_conv_complex(const double *sig, int sigLen, const double *wavRe, const double *wavIm, int wavLen,
+                                double *outRe, double *outIm, int outLen) KELDA_NOEXCEPT;
+/* The correlation of a complex signal with a complex wavelet, without
+ * conjugation: outRe = A - B, outIm = D + C, where A, B, C, D are
+ * cwt_conv_real of (sigRe, wavRe), (sigIm, wavIm), (sigIm, wavRe),
+ * (sigRe, wavIm). */
+KELDA_API void cwt_conv_complex_complex(const double *sigRe, const double *sigIm, int sigLen, const double *wavRe,
+                                        const double *wavIm, int wavLen, double *outRe, double *outIm,
+                                        int outLen) KELDA_NOEXCEPT;
 
 /* ---------------------------------------------------------------------- */
 /* Dual-tree complex transform                                             */

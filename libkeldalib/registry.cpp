@@ -184,4 +184,49 @@ const wavelet_family wif[waveletFamilyIdentityNum] = {
     {"ksq", "ORTH", "KINGSBURYQ"},
 };
 
+// The named continuous wavelets: name, type (0 real, 1 complex), family (row
+// of cif), member, the interval [lb, ub] over which the wavelet is sampled,
+// the divisor passed to the sampling function, and that function.
+const cwt_identity ci[cwtIdentityNum] = {
+    {"sinus", 0, 0, 1, -0.5, 0.5, 1, sinus},
+    {"poisson", 0, 1, 1, -10, 10, 1, poisson},
+    {"mexh", 0, 2, 1, -5, 5, 1, mexihat},
+    {"morl", 0, 3, 1, -4, 4, 1, morlet},
+    {"DOG", 0, 4, 1, -5, 5, 0.6455109, DOGauss},
+    {"gaus1", 0, 9, 1, -5, 5, 1, Gaus1},
+    {"gaus2", 0, 9, 1, -5, 5, 1, Gaus2},
+    {"gaus3", 0, 9, 1, -5, 5, 1, Gaus3},
+    {"gaus4", 0, 9, 1, -5, 5, 1, Gaus4},
+    {"gaus5", 0, 9, 1, -5, 5, 1, Gaus5},
+    {"gaus6", 0, 9, 1, -5, 5, 1, Gaus6},
+    {"gaus7", 0, 9, 1, -5, 5, 1, Gaus7},
+    {"gaus8", 0, 9, 1, -5, 5, 1, Gaus8},
+    {"cmor", 1, 5, 1, -8, 8, 1, cmorlet_packet},
+    {"shan", 1, 6, 1, -20, 20, 1, shanwavf_packet},
+    {"fbsp", 1, 7, 1, -20, 20, 1, fbspwavf_packet},
+    {"cauchy", 1, 8, 1, -5, 5, 1, cauchy_packet},
+    {"cgau1", 1, 10, 1, -5, 5, 1, cgau1_packet},
+    {"cgau2", 1, 10, 1, -5, 5, 1, cgau2_packet},
+    {"cgau3", 1, 10, 1, -5, 5, 1, cgau3_packet},
+    {"cgau4", 1, 10, 1, -5, 5, 1, cgau4_packet},
+    {"cgau5", 1, 10, 1, -5, 5, 1, cgau5_packet},
+    {"cgau6", 1, 10, 1, -5, 5, 1, cgau6_packet},
+    {"cgau7", 1, 10, 1, -5, 5, 1, cgau7_packet},
+    {"cgau8", 1, 10, 1, -5, 5, 1, cgau8_packet},
+};
+
+const cwt_family cif[cwtFamilyNum] = {
+    {"sinus", "REAL", "SINUS"},
+    {"poisson", "REAL", "POISSON"},
+    {"mexh", "REAL", "MEXICAN_HAT"},
+    {"morl", "REAL", "MORLET"},
+    {"DOG", "REAL", "DOGAUSS"},
+    {"cmor", "COMPLEX", "CMORLET"},
+    {"shan", "COMPLEX", "SHANNON"},
+    {"fbsp", "COMPLEX", "FBSP"},
+    {"cauchy", "COMPLEX", "CAUCHY"},
+    {"gaus", "REAL", "GAUSS"},
+    {"cgau", "COMPLEX", "CGAUSS"},
+};
+
 }  // extern "C"

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <climits>
+#include <cmath>
 #include <initializer_list>
 #include <type_traits>
 
@@ -332,6 +333,50 @@ constexpr bool stationary_fits(long long n, long long L, long long N) noexcept {
 
 
 // ---------------------------------------------------------------- continuous transform
+// full_range_scalef samples a discrete wavelet by this many cascade levels
+// from one detail coefficient; each level turns c values into 2c + F - 2, so
+// an F-tap filter gives 2^10 + (2^10 - 1)(F - 2) samples (1025 for Haar).
+constexpr int full_range_levels = 10;
+constexpr long long full_range_cascade_length(long long F) noexcept {
+  long long c = 1;
+  for (int k = 0; k < full_range_levels; ++k) c = 2 * c + F - 2;
+  return c;
+}
+// The array full_range_scalef needs: a leading zero and the cascade for a
+// discrete wavelet; at least two sample points for a real wavelet of ci, and
+// two points per half for a complex one (linspace divides by points - 1).
+constexpr long long full_range_discrete_length(long long F) noexcept { return full_range_cascade_length(F) + 1; }
+constexpr int full_range_real_min = 2;
+constexpr int full_range_complex_min = 4;
+
+// cwt_len_cal spreads n >= 2 picks (its step divides by n - 1) over a source
+// of at least one sample.
+constexpr bool scale_count_fits(int srcLen, int n) noexcept { return srcLen >= 1 && n >= 2; }
+
+// scale_real reads src[floor(i * step)] for i < n. The index never falls as i
+// grows when step >= 0, so every read lies in the source when the last one
+// does. (NaN and infinite steps fail the test.)
+inline bool scale_reads_fit(int srcLen, double step, int n) noexcept {
+  if (n <= 0) return true;
+  if (!(step >= 0) || !std::isfinite(step)) return false;
+  return std::floor(static_cast<double>(n - 1) * step) < srcLen;
+}
+
+// The correlations keep outLen samples, centred, of the full correlation of
+// sigLen signal samples with wavLen wavelet samples; the periodic one takes
+// the signal repeated twice and needs the wavelet no longer than the signal.
+constexpr long long correlation_full_length(int sigLen, int wavLen) noexcept {
+  return static_cast<long long>(sigLen) + wavLen - 1;
+}
+constexpr bool correlation_fits(int sigLen, int wavLen, int outLen, bool periodic) noexcept {
+  return sigLen >= 1 && wavLen >= 1 && outLen >= 0 && outLen <= correlation_full_length(sigLen, wavLen) &&
+         (!periodic || wavLen <= sigLen);
+}
+// Index in the full correlation of the first sample kept.
+constexpr long long correlation_first(int sigLen, int wavLen, int outLen) noexcept {
+  return (correlation_full_length(sigLen, wavLen) - outLen) / 2;
+}
+
 
 // ---------------------------------------------------------------- dual-tree transform
 // A tree of the dual-tree transform is an N-level decomposition whose level 1
