@@ -36,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const int m = in.size(40), n = in.size(40), r = in.size(24), c = in.size(24), mode = in.mode();
   long long mn = 0, rc = 0;
   if (!fuzz::claimed(static_cast<long long>(m) * n, mn) || !fuzz::claimed(static_cast<long long>(r) * c, rc)) return 0;
+  // Larger arrays only make each run slower (a 5 x 46341 level with 78 taps
+  // takes seconds under the sanitizers) without reaching new code.
+  if (mn > (1 << 15) || rc > (1 << 15)) return 0;
   Filters f = filters(in, variant >= 3);
   const bool forward = variant < 3;
   // Forward: x is m x n, the subbands r x c. Inverse: the subbands are r x c, out m x n.

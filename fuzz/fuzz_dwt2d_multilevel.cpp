@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const int level = in.flag() ? in.level() : static_cast<int>(in.range(0, Nt));
   const char *type = in.pick<const char *>({"a", "h", "v", "d", "x", nullptr});
   // The output matrix: the size of the row the call should fill, or another.
-  const int row = variant == 7 ? std::clamp(Nt - level + 1, 0, Nt + 1) : Nt + 1;
+  const int row = variant == 7 ? static_cast<int>(std::clamp<long long>(Nt - 1LL * level + 1, 0, Nt + 1)) : Nt + 1;
   int oR = S[2 * row], oC = S[2 * row + 1];
   if (in.byte() % 8 == 0) oR = in.size(48), oC = in.size(48);
   long long outLen = 0;
@@ -124,7 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       break;
     }
   }
-  fuzz::check({&C, &lo, &hi, &lo2, &hi2, &x}, {&out, &e[0], &e[1], &e[2], &e[3]});
+  if (variant < 2)
+    fuzz::check({&lo, &hi, &lo2, &hi2, &x}, {&C});
+  else
+    fuzz::check({&C, &lo, &hi, &lo2, &hi2, &x}, {&out, &e[0], &e[1], &e[2], &e[3]});
   if (!s.unchanged()) __builtin_trap();
   return 0;
 }

@@ -22,10 +22,10 @@ Pair pair(fuzz::Input &in, bool synthesis) {
 }
 
 // a b c, held at INT_MAX + 1 when it passes INT_MAX (the claim then leaves
-// int, whatever its true size).
+// int, whatever its true size) and at -1 when it is negative.
 long long product(long long a, long long b, long long c) {
   const __int128 p = static_cast<__int128>(a) * b * c;
-  return p > INT_MAX ? INT_MAX + 1LL : static_cast<long long>(p);
+  return p > INT_MAX ? INT_MAX + 1LL : p < 0 ? -1 : static_cast<long long>(p);
 }
 
 }  // namespace

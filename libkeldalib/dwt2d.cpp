@@ -168,11 +168,13 @@ void column_rows(const double *a, const double *d, int r, Filters f, int F, int 
 
 }  // namespace
 
-bool reserve_forward(Workspace &ws, int m, int n, int F, int mode) noexcept {
+bool reserve_forward(Workspace &ws, int m, int n, int c, int F, int mode) noexcept {
   const int M = neo_extended_length(m, F, mode), N = neo_extended_length(n, F, mode);
   const bool sp1 = mode == SP1;
   const int rowsOut = sp1 ? M : m, tailLen = N - n - F;
-  const std::size_t strip = static_cast<std::size_t>(rowsOut) * kStrip, block = static_cast<std::size_t>(kBlock);
+  // A strip holds kStrip subband columns, or all of them when there are fewer.
+  const std::size_t strip = static_cast<std::size_t>(rowsOut) * std::clamp(c, 1, kStrip);
+  const std::size_t block = static_cast<std::size_t>(kBlock);
   const std::size_t lineLen = std::max<std::size_t>(n, 2 * kStrip + F);
   return ws.lo.ensure(strip) && ws.hi.ensure(strip) && ws.lines.ensure(std::max(block * lineLen, 4 * std::size_t(N))) &&
          ws.outLo.ensure(block * std::max(kStrip, F)) && ws.outHi.ensure(block * std::max(kStrip, tailLen)) &&
@@ -182,7 +184,7 @@ bool reserve_forward(Workspace &ws, int m, int n, int F, int mode) noexcept {
 
 bool forward(const double *x, int m, int n, Filters row, Filters col, int F, int mode, double *cA, double *cH,
              double *cV, double *cD, int oR, int oC, long firstR, long firstC, Workspace &ws) noexcept {
-  if (!reserve_forward(ws, m, n, F, mode)) return false;
+  if (!reserve_forward(ws, m, n, oC, F, mode)) return false;
   const int N = neo_extended_length(n, F, mode);
   const bool sp1 = mode == SP1;
   const int rowsOut = sp1 ? neo_extended_length(m, F, mode) : m, tailLen = N - n - F;
@@ -212,8 +214,8 @@ bool forward_neo(const double *x, int m, int n, Filters row, Filters col, int F,
                  ws);
 }
 
-bool reserve_inverse(Workspace &ws, int c, int n, int F) noexcept {
-  const std::size_t band = static_cast<std::size_t>(kRows) * c, block = static_cast<std::size_t>(kBlock);
+bool reserve_inverse(Workspace &ws, int c, int m, int n, int F) noexcept {
+  const std::size_t band = static_cast<std::size_t>(std::min(kRows, m)) * c, block = static_cast<std::size_t>(kBlock);
   const std::size_t wrap = static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(F));
   return ws.lo.ensure(band) && ws.hi.ensure(band) && ws.lines.ensure(2 * block * c) && ws.outLo.ensure(block * n) &&
          ws.ext.ensure(wrap) && ws.edge.ensure(wrap);
@@ -221,24 +223,26 @@ bool reserve_inverse(Workspace &ws, int c, int n, int F) noexcept {
 
 bool inverse(const double *cA, const double *cH, const double *cV, const double *cD, int r, int c, Filters row,
              Filters col, int F, double *out, int oR, int oC, bool per, Workspace &ws) noexcept {
-  if (!reserve_inverse(ws, c, oC, F)) return false;
+  if (!reserve_inverse(ws, c, oR, oC, F)) return false;
+  // A band holds kRows output rows, or all of them when there are fewer.
+  const int rows = std::min(kRows, oR);
   double *P = ws.lo.data(), *Q = ws.hi.data(), *s = ws.ext.data();
   double *pl = ws.lines.data(), *ql = pl + static_cast<long>(kBlock) * c, *ob = ws.outLo.data();
 
-  for (int i0 = 0; i0 < oR; i0 += kRows) {
-    const int nb = std::min(kRows, oR - i0);
+  for (int i0 = 0; i0 < oR; i0 += rows) {
+    const int nb = std::min(rows, oR - i0);
     // Columns: rows i0 .. i0+nb-1 of P (from cA and cH) and Q (from cV and
-    // cD), kRows x c each.
+    // cD), rows x c each.
     for (int k = 0; k < c; ++k) {
-      const long in = static_cast<long>(r) * k, o = static_cast<long>(kRows) * k;
+      const long in = static_cast<long>(r) * k, o = static_cast<long>(rows) * k;
       column_rows(cA + in, cH + in, r, col, F, oR, per, i0, nb, P + o, ws.edge.data());
       column_rows(cV + in, cD + in, r, col, F, oR, per, i0, nb, Q + o, ws.edge.data());
     }
     // Rows of P (low-pass) and Q (high-pass) into the rows of out.
     for (int b0 = 0; b0 < nb; b0 += kBlock) {
       const int nbb = std::min(kBlock, nb - b0);
-      gather(P + b0, 1, kRows, nbb, c, pl);
-      gather(Q + b0, 1, kRows, nbb, c, ql);
+      gather(P + b0, 1, rows, nbb, c, pl);
+      gather(Q + b0, 1, rows, nbb, c, ql);
       for (int b = 0; b < nbb; ++b) {
         const long at = static_cast<long>(b) * c;
         kelda::dwt1d::idwt_line(pl + at, ql + at, c, row.low, row.high, F, ob + static_cast<long>(b) * oC, oC, per, s);

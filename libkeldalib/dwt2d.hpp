@@ -35,12 +35,12 @@ struct Workspace {
 bool forward(const double *x, int m, int n, Filters row, Filters col, int F, int mode, double *cA, double *cH,
              double *cV, double *cD, int r, int c, long firstR, long firstC, Workspace &ws) noexcept;
 
-// Grows the workspace to what forward (of an m x n matrix) or inverse (of
-// subbands of c columns into n columns) needs, so that a multi-level call
+// Grows the workspace to what forward (of an m x n matrix into subbands of
+// c columns) or inverse (of subbands of c columns into an m x n matrix) needs, so that a multi-level call
 // can take all its scratch before it writes anything; false when out of
 // memory. forward and inverse call them themselves.
-bool reserve_forward(Workspace &ws, int m, int n, int F, int mode) noexcept;
-bool reserve_inverse(Workspace &ws, int c, int n, int F) noexcept;
+bool reserve_forward(Workspace &ws, int m, int n, int c, int F, int mode) noexcept;
+bool reserve_inverse(Workspace &ws, int c, int m, int n, int F) noexcept;
 
 // The forward level that dwt2D_neo computes, after forward_fits.
 bool forward_neo(const double *x, int m, int n, Filters row, Filters col, int F, int mode, double *cA, double *cH,

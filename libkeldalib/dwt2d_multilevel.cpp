@@ -130,7 +130,7 @@ bool decompose(const double *x, int m, int n, Filters row, Filters col, int F, c
     return false;
   Workspace ws;
   for (int k = N - 1; k >= 0; --k)  // level 1, usually the largest, first
-    if (!kelda::dwt2d::reserve_forward(ws, rows_of(S, k + 2), cols_of(S, k + 2), F, mode)) return false;
+    if (!kelda::dwt2d::reserve_forward(ws, rows_of(S, k + 2), cols_of(S, k + 2), cols_of(S, k + 1), F, mode)) return false;
   // Level 1 first; the last level writes its approximation into C itself.
   sizes::TableWalk at = walk_to(S, N - 1);
   for (int k = N - 1; k >= 0; --k) {
@@ -166,7 +166,7 @@ bool reconstruct(const double *C, Filters row, Filters col, int F, double *out, 
   Workspace ws;
   if (!W.ensure(static_cast<std::size_t>(work))) return false;
   for (int i = steps - 1; i >= 0; --i)  // the finest level, usually the largest, first
-    if (!kelda::dwt2d::reserve_inverse(ws, cols_of(S, i + 1), cols_of(S, i + 2), F)) return false;
+    if (!kelda::dwt2d::reserve_inverse(ws, cols_of(S, i + 1), rows_of(S, i + 2), cols_of(S, i + 2), F)) return false;
   double *buf[2] = {out, W.data()};
   std::copy_n(C, table_area(S, 0), buf[steps % 2]);
   sizes::TableWalk at(S);
