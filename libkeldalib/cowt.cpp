@@ -14,6 +14,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "dwt2d.hpp"
 #include "kelda.h"
 #include "scratch.hpp"
 #include "sizes.hpp"
@@ -169,25 +170,27 @@ bool forward_2d(const double *x, int m, int n, const Stage &first, const Stage &
   return ok();
 }
 
-// Tree 2-D inverse. With N > 1 the level-1 block [A_1 | H_1 V_1 D_1] is put
-// together in scratch (4 |s1| values): A_1 rebuilt from levels N .. 2, the
-// details copied, so that the caller's vector is only read.
+// Tree 2-D inverse: A_1 rebuilt in scratch from levels N .. 2 (with N = 1 it
+// is the start of C), then level 1 straight from the caller's H_1, V_1, D_1,
+// so that C is only read.
 bool inverse_2d(const double *C, const Stage &first, const Stage &later, int L, double *out, int m, int n,
                 int N, int mode, const Geometry &geo) {
-  const int S1[6] = {geo.s1Rows, geo.s1Cols, geo.s1Rows, geo.s1Cols, m, n};
-  const double *block = C;
-  Buffer w;
+  const double *A1 = C;
+  Buffer a1;
   if (N > 1) {
-    if (!w.ensure(static_cast<std::size_t>(4 * geo.s1))) return false;
-    waverec2a(C, static_cast<int>(geo.g), later.rowLow, later.rowHigh, later.colLow, later.colHigh, L, w.data(),
+    if (!a1.ensure(static_cast<std::size_t>(geo.s1))) return false;
+    waverec2a(C, static_cast<int>(geo.g), later.rowLow, later.rowHigh, later.colLow, later.colHigh, L, a1.data(),
               geo.s1Rows, geo.s1Cols, geo.S, N - 1, mode);
     if (!ok()) return false;
-    std::copy_n(C + geo.g, 3 * geo.s1, w.data() + geo.s1);
-    block = w.data();
+    A1 = a1.data();
   }
-  waverec2a(block, static_cast<int>(4 * geo.s1), first.rowLow, first.rowHigh, first.colLow, first.colHigh, L, out, m,
-            n, S1, 1, mode);
-  return ok();
+  const double *H1 = C + geo.g;
+  kelda::dwt2d::Workspace ws;
+  if (kelda::dwt2d::inverse(A1, H1, H1 + geo.s1, H1 + 2 * geo.s1, geo.s1Rows, geo.s1Cols,
+                            {first.rowLow, first.rowHigh}, {first.colLow, first.colHigh}, L, out, m, n, mode == PER,
+                            ws))
+    return true;
+  return ok() && status::refuse(KELDA_STATUS_SIZE, "level 1 of a %d x %d tree cannot be inverted", m, n);
 }
 
 // --------------------------------------------------------------- entry points
