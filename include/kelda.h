@@ -1194,6 +1194,28 @@ KELDA_API void wcodemat_content_validate(void *ctx, int *code, int flow, int *le
 /* Validators: stationary, continuous and dual-tree functions              */
 /* ---------------------------------------------------------------------- */
 
+/* Validators: stationary                                                  */
+/* swt: the output count decides first: one output (the stacked
+ * coefficients) gives 1 (x, N, name) or 2 (x, N, Lo, Hi); two outputs give
+ * 3 (x, N, name) or 4 (x, N, Lo, Hi); x a real vector. Content: flows 1 and
+ * 3 test the name (6) and N > 0 (1); flows 2 and 4 test nothing. */
+KELDA_API void swt_form_validate(void *ctx, int *code, int *flow, int nIn, int nOut) KELDA_NOEXCEPT;
+KELDA_API void swt_content_validate(void *ctx, int *code, int flow, int *level, const char *name) KELDA_NOEXCEPT;
+/* swt2: the same with a real matrix x and four outputs for flows 3 and 4. */
+KELDA_API void swt2_form_validate(void *ctx, int *code, int *flow, int nIn, int nOut) KELDA_NOEXCEPT;
+KELDA_API void swt2_content_validate(void *ctx, int *code, int flow, int *level, const char *name) KELDA_NOEXCEPT;
+/* iswt: 1 (stack, name), 2 (cA, cD, name), 3 (stack, Lo, Hi), 4 (cA, cD, Lo,
+ * Hi); cA and cD are two matrices of one size or two vectors of one length.
+ * Content: the name at position 2 (flow 1) or 3 (flow 2). */
+KELDA_API void iswt_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void iswt_content_validate(void *ctx, int *code, int flow, const char *s2, const char *s3) KELDA_NOEXCEPT;
+/* iswt2: 1 (stacks, name), 2 (stacks, Lo, Hi) with the stacks one 3-D
+ * array; 3 (A, H, V, D, name), 4 (A, H, V, D, Lo, Hi) with four 3-D arrays or
+ * four matrices of one size. Content: the name at position 2 (flow 1) or 5
+ * (flow 3). */
+KELDA_API void iswt2_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
+KELDA_API void iswt2_content_validate(void *ctx, int *code, int flow, const char *s2, const char *s5) KELDA_NOEXCEPT;
+
 /* Validators: dual-tree                                                   */
 /* Form validators only, one layout each: code 0 and flow 1 when it holds,
  * else code 20 (flow untouched). F1 and F2 are the first-stage and the
