@@ -1216,6 +1216,57 @@ KELDA_API void iswt_content_validate(void *ctx, int *code, int flow, const char 
 KELDA_API void iswt2_form_validate(void *ctx, int *code, int *flow, int nIn) KELDA_NOEXCEPT;
 KELDA_API void iswt2_content_validate(void *ctx, int *code, int flow, const char *s2, const char *s5) KELDA_NOEXCEPT;
 
+/* Validators: continuous                                                  */
+/* Mother wavelets sampled at n points between two bounds: the form
+ * validators (no count) give 0 when positions 1-3 (sinus, poisson, mexihat,
+ * morlet, DOGauss, cauchy), 1-4 (Gauss) or 1-5 (cmorlet, shanwavf, fbspwavf)
+ * are real scalars, else 20. The content validators give 20 unless
+ * *a < *b (a NaN bound fails) and *n > 1; Gauss also needs the order *k <= 8,
+ * fbspwavf the order *k > 0. */
+KELDA_API void sinus_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void sinus_content_validate(void *ctx, int *code, const double *a, const double *b,
+                                      const int *n) KELDA_NOEXCEPT;
+KELDA_API void poisson_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void poisson_content_validate(void *ctx, int *code, const double *a, const double *b,
+                                        const int *n) KELDA_NOEXCEPT;
+KELDA_API void mexihat_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void mexihat_content_validate(void *ctx, int *code, const double *a, const double *b,
+                                        const int *n) KELDA_NOEXCEPT;
+KELDA_API void morlet_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void morlet_content_validate(void *ctx, int *code, const double *a, const double *b,
+                                       const int *n) KELDA_NOEXCEPT;
+KELDA_API void DOGauss_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void DOGauss_content_validate(void *ctx, int *code, const double *a, const double *b,
+                                        const int *n) KELDA_NOEXCEPT;
+KELDA_API void cauchy_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void cauchy_content_validate(void *ctx, int *code, const double *a, const double *b,
+                                       const int *n) KELDA_NOEXCEPT;
+KELDA_API void Gauss_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void Gauss_content_validate(void *ctx, int *code, const double *a, const double *b, const int *n,
+                                      const int *k) KELDA_NOEXCEPT;
+KELDA_API void cmorlet_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void cmorlet_content_validate(void *ctx, int *code, const double *a, const double *b,
+                                        const int *n) KELDA_NOEXCEPT;
+KELDA_API void shanwavf_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void shanwavf_content_validate(void *ctx, int *code, const double *a, const double *b,
+                                         const int *n) KELDA_NOEXCEPT;
+KELDA_API void fbspwavf_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void fbspwavf_content_validate(void *ctx, int *code, const double *a, const double *b, const int *n,
+                                         const int *k) KELDA_NOEXCEPT;
+/* wavefun and wavefun2 (name, iterations): form 0 when position 1 is a string
+ * and position 2 a real scalar. Content: 20 when *iterations < 0 (the name
+ * is then not looked at), or when the name is in neither wavelet table
+ * (wavefun) or not in the discrete one (wavefun2). */
+KELDA_API void wavefun_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void wavefun_content_validate(void *ctx, int *code, const char *name, int *iterations) KELDA_NOEXCEPT;
+KELDA_API void wavefun2_form_validate(void *ctx, int *code) KELDA_NOEXCEPT;
+KELDA_API void wavefun2_content_validate(void *ctx, int *code, const char *name, int *iterations) KELDA_NOEXCEPT;
+/* cwt: 1 (real vector, scales as a real vector or scalar, name), 2 (complex
+ * vector, real vector of scales, name). Content: 20 when the name is in
+ * neither wavelet table, discrete or continuous. */
+KELDA_API void cwt_form_validate(void *ctx, int *code, int *flow) KELDA_NOEXCEPT;
+KELDA_API void cwt_content_validate(void *ctx, int *code, const char *name) KELDA_NOEXCEPT;
+
 /* Validators: dual-tree                                                   */
 /* Form validators only, one layout each: code 0 and flow 1 when it holds,
  * else code 20 (flow untouched). F1 and F2 are the first-stage and the
