@@ -47,6 +47,28 @@ inline void require_level(const Args &a, int level, long long samples, int F) {
   a.refuse("%lld samples are too few for filters of length %d: one level needs at least %d.", samples, F, 2 * F);
 }
 
+// The length vector of an N-level decomposition of `samples` values with
+// filters of length F in `mode` (the level is in range), and its total of
+// coefficients; refused when a level is too short for the mode or the total
+// does not fit an int.
+inline std::vector<int> decomposition_lengths(const Args &a, int samples, int N, int F, int mode, int &total) {
+  std::vector<int> lengths(static_cast<std::size_t>(N) + 2);
+  lengths[static_cast<std::size_t>(N) + 1] = samples;
+  long long sum = 0;
+  for (int k = N; k >= 1; --k) {
+    const auto i = static_cast<std::size_t>(k);
+    lengths[i] = static_cast<int>(sizes::dwt_len(lengths[i + 1], F, mode));
+    sum += lengths[i];
+  }
+  lengths[0] = lengths[1];
+  sum += lengths[0];
+  if (!sizes::levels_serve(lengths.data(), N, F, mode))
+    a.refuse("in mode %s a level of this decomposition has fewer samples than its filters need.", mode_name(mode));
+  if (!sizes::fits_int(sum)) a.refuse("the decomposition would have %lld coefficients, too many.", sum);
+  total = static_cast<int>(sum);
+  return lengths;
+}
+
 // The length vector `lv` (argument `pos`) of a decomposition with filters of
 // length F whose coefficient vector has `count` values. Returns whether its
 // levels are inverted periodically: a PER decomposition is recognised by its

@@ -123,22 +123,10 @@ void cmd_wavedec(Args &a) {
   const Bank b = flow == 1 ? analysis_bank(a, s[3]) : given_bank(a, 3);
   const int F = b.length(), mode = getdwtMode();
   require_level(a, N, x.n, F);
-  std::vector<int> lengths(static_cast<std::size_t>(N) + 2);
-  lengths[static_cast<std::size_t>(N) + 1] = x.n;
-  long long total = 0;
-  for (int k = N; k >= 1; --k) {
-    const auto i = static_cast<std::size_t>(k);
-    lengths[i] = static_cast<int>(sizes::dwt_len(lengths[i + 1], F, mode));
-    total += lengths[i];
-  }
-  lengths[0] = lengths[1];
-  total += lengths[0];
-  if (!sizes::levels_serve(lengths.data(), N, F, mode))
-    a.refuse("in mode %s a level of this decomposition has fewer samples than its filters need.", mode_name(mode));
-  if (!sizes::fits_int(total)) a.refuse("the decomposition would have %lld coefficients, too many.", total);
-
-  double *C = a.output_vector(1, static_cast<int>(total), x.column);
-  wavedec(x.data, x.n, C, static_cast<int>(total), b.low.data(), b.high.data(), F, lengths.data(), N + 2, N, mode);
+  int total = 0;
+  const std::vector<int> lengths = decomposition_lengths(a, x.n, N, F, mode, total);
+  double *C = a.output_vector(1, total, x.column);
+  wavedec(x.data, x.n, C, total, b.low.data(), b.high.data(), F, lengths.data(), N + 2, N, mode);
   a.check_status();
   a.output_vector(2, lengths, x.column);
 }
