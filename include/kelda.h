@@ -6,8 +6,11 @@
  * matrix is stored column by column (element (i, j) of an R-row matrix at
  * i + j*R) and passed as pointer, rows, columns. Every output array is
  * allocated by the caller at the size documented for the function; size
- * arguments documented as unread stay in the signatures. No function of the
- * computation library reports an error: checking is the validators' job.
+ * arguments documented as unread stay in the signatures. Every function of
+ * the computation library checks the sizes it reads against each other
+ * before it touches an array: a call that does not fit (or names a null
+ * array where values are due) writes nothing and says why through
+ * kelda_status() (see "Call status" below); a call that completes clears it.
  */
 #ifndef KELDA_H
 #define KELDA_H
@@ -56,19 +59,36 @@ KELDA_API extern const extension_identity ei[extensionIdentityNum];
 /* Array primitives                                                        */
 /* ---------------------------------------------------------------------- */
 
-/* in is read as n rows by m columns; out receives its m-by-n transpose. */
+/* Every primitive refuses a negative size, or a null array where it reads or
+ * writes values (KELDA_STATUS_SIZE, KELDA_STATUS_NULL). Sizes marked unread
+ * are not read: the other sizes decide every write. */
+
+/* in is read as n rows by m columns (n*m values); out receives its m-by-n
+ * transpose (m*n values). outRows and outCols are not read. */
 KELDA_API void matrix_tran(const double *in, int m, int n, double *out, int outRows, int outCols) KELDA_NOEXCEPT;
+/* Filter shaping, n values in, n out (outLen is not read): wrev reverses,
+ * out[i] = in[n-1-i]; qmf_even reverses and negates the odd positions of the
+ * result, qmf_odd the even ones; qmf_wrev is wrev of qmf_even,
+ * out[i] = (-1)^(n-1-i) in[i] (out may be in); verbatim_copy copies. */
 KELDA_API void wrev(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
 KELDA_API void qmf_odd(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
 KELDA_API void qmf_even(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
 KELDA_API void qmf_wrev(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
 KELDA_API void verbatim_copy(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
 
+/* Dyadic resampling of a vector into outLen values; an index past the input
+ * reads as zero. keep_odd keeps in[0], in[2], ...; keep_even in[1], in[3],
+ * ...; feed_odd gives in[0], 0, in[1], ..., 0, in[n-1] (2n - 1 values in
+ * full); feed_even 0, in[0], 0, ..., in[n-1], 0 (2n + 1 values in full). */
 KELDA_API void dyaddown_1D_keep_odd(const double *in, int inLen, double *out, int outLen) KELDA_NOEXCEPT;
 KELDA_API void dyaddown_1D_keep_even(const double *in, int inLen, double *out, int outLen) KELDA_NOEXCEPT;
 KELDA_API void dyadup_1D_feed_odd(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
 KELDA_API void dyadup_1D_feed_even(const double *in, int n, double *out, int outLen) KELDA_NOEXCEPT;
 
+/* The same on an R x C matrix into an outR x outC one: _row resamples the
+ * row index (out has C columns, outC is not read), _col the column index
+ * (out has R rows, outR is not read; dyadup_2D_feed_even_col writes outR
+ * rows), the others both. */
 KELDA_API void dyaddown_2D_keep_odd_row(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
 KELDA_API void dyaddown_2D_keep_even_row(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
 KELDA_API void dyaddown_2D_keep_odd_col(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
@@ -82,6 +102,10 @@ KELDA_API void dyadup_2D_feed_even_col(const double *in, int R, int C, double *o
 KELDA_API void dyadup_2D_feed_odd(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
 KELDA_API void dyadup_2D_feed_even(const double *in, int R, int C, double *out, int outR, int outC) KELDA_NOEXCEPT;
 
+/* Cropping: n values of the L-sample vector in (a window reaching past it
+ * reads zeros), centred (start (L - n) / 2), from the left, from the right,
+ * or from the 1-based index `first`; the 2-D forms crop an outR x outC
+ * window of the R x C matrix, centred or from (firstRow, firstCol). */
 KELDA_API void wkeep_1D_center(const double *in, int L, double *out, int n) KELDA_NOEXCEPT;
 KELDA_API void wkeep_1D_left(const double *in, int L, double *out, int n) KELDA_NOEXCEPT;
 KELDA_API void wkeep_1D_right(const double *in, int L, double *out, int n) KELDA_NOEXCEPT;
@@ -90,12 +114,21 @@ KELDA_API void wkeep_2D_center(const double *in, int R, int C, double *out, int 
 KELDA_API void wkeep_2D_index(const double *in, int R, int C, double *out, int outR, int outC, int firstRow,
                               int firstCol) KELDA_NOEXCEPT;
 
+/* The first n samples of the full convolution of in (L values) with f (F
+ * taps), out[i] = sum f[j] in[i-j], accumulated from the last tap to the
+ * first; samples past L + F - 1 are zero. i_conv: the circular convolution,
+ * samples F .. F + n - 1 of the full convolution of in repeated twice. */
 KELDA_API void conv(const double *in, int L, double *out, int n, const double *f, int F) KELDA_NOEXCEPT;
 KELDA_API void i_conv(const double *in, int L, double *out, int n, const double *f, int F) KELDA_NOEXCEPT;
 
+/* n equally spaced values from a to b into out (one value: a). */
 KELDA_API void linspace(double a, double b, int n, double *out) KELDA_NOEXCEPT;
+/* *out = 2^n for 0 <= n <= 30, 1 below, INT_MAX above. */
 KELDA_API void kelda_exp2(int n, int *out) KELDA_NOEXCEPT;
+/* x >= 0 ? x : -x. */
 KELDA_API double kelda_abs(double x) KELDA_NOEXCEPT;
+/* *out = the smallest (largest) of x[0 .. n) or of their magnitudes, the
+ * first one met on ties; not a number for n < 1. */
 KELDA_API void kelda_min(const double *x, int n, double *out) KELDA_NOEXCEPT;
 KELDA_API void kelda_max(const double *x, int n, double *out) KELDA_NOEXCEPT;
 KELDA_API void kelda_min_abs(const double *x, int n, double *out) KELDA_NOEXCEPT;
@@ -105,14 +138,29 @@ KELDA_API void kelda_max_abs(const double *x, int n, double *out) KELDA_NOEXCEPT
 /* Signal extension                                                        */
 /* ---------------------------------------------------------------------- */
 
+/* *mode = the mode of the first row of ei named exactly `name`; an unknown
+ * name leaves *mode as it was (status KELDA_STATUS_ARGUMENT). */
 KELDA_API void extend_method_parse(const char *name, int *mode) KELDA_NOEXCEPT;
+/* Extends the L samples of in to Lo samples of out: by (Lo - L) / 2 at each
+ * end (center; in PER an odd L first repeats its last sample, and the growth
+ * must then be odd; another odd growth leaves a last sample of zero), by
+ * Lo - L before them (left) or after them (right). A mirror or period reaches
+ * at most L samples from the signal (L - 1 in SYMW and ASYMW), SP0 needs one
+ * sample and SP1 two; a request past that is refused, out untouched. Modes
+ * outside 0 .. 8 add zeros. */
 KELDA_API void wextend_1D_center(const double *in, int L, double *out, int Lo, int mode) KELDA_NOEXCEPT;
 KELDA_API void wextend_1D_left(const double *in, int L, double *out, int Lo, int mode) KELDA_NOEXCEPT;
 KELDA_API void wextend_1D_right(const double *in, int L, double *out, int Lo, int mode) KELDA_NOEXCEPT;
+/* The R x C matrix in extended to outR x outC: every row to outC samples the
+ * way rowWay begins with ('b' both ends, 'l' left, 'r' right), then every
+ * column to outR samples the way colWay begins with. */
 KELDA_API void wextend_2D(const double *in, int R, int C, double *out, int outR, int outC, int mode,
                           const char *rowWay, const char *colWay) KELDA_NOEXCEPT;
+/* Only the rows grow, to outC (an R x outC result; outR is not read);
+ * way is exactly "b", "l" or "r". */
 KELDA_API void wextend_2D_col(const double *in, int R, int C, double *out, int outR, int outC, int mode,
                               const char *way) KELDA_NOEXCEPT;
+/* Only the columns grow, to outR (an outR x C result; outC is not read). */
 KELDA_API void wextend_2D_row(const double *in, int R, int C, double *out, int outR, int outC, int mode,
                               const char *way) KELDA_NOEXCEPT;
 
@@ -120,9 +168,17 @@ KELDA_API void wextend_2D_row(const double *in, int R, int C, double *out, int o
 /* Coefficient coding                                                      */
 /* ---------------------------------------------------------------------- */
 
+/* Codes the n >= 1 values of x into out (n values; outLen is not read):
+ * out[i] = low + ((x[i] - mn) / (mx - mn)) * (high - low), mn and mx the
+ * extremes of x (of |x| in wcodemat_abs, which codes |x[i]|). Outputs are
+ * not rounded; a constant x gives not-a-number. */
 KELDA_API void wcodemat(const double *x, int n, double *out, int outLen, int low, int high) KELDA_NOEXCEPT;
 KELDA_API void wcodemat_abs(const double *x, int n, double *out, int outLen, int low, int high) KELDA_NOEXCEPT;
+/* The same with a double range: (high - low) formed in double. */
 KELDA_API void wcodematd(const double *x, int n, double *out, int outLen, double low, double high) KELDA_NOEXCEPT;
+/* Codes the R x C matrix in (R, C >= 1) into the R x C matrix out (outR and
+ * outC are not read), with |values| when absFlag is non-zero: as one vector
+ * of R*C values (which may pass INT_MAX), row by row, or column by column. */
 KELDA_API void wcodemat_matrix(const double *in, int R, int C, double *out, int outR, int outC, int low, int high,
                                int absFlag) KELDA_NOEXCEPT;
 KELDA_API void wcodemat_matrix_row(const double *in, int R, int C, double *out, int outR, int outC, int low,
@@ -165,14 +221,17 @@ KELDA_API extern const wavelet_family wif[waveletFamilyIdentityNum];
 
 /* The current extension mode (starts at SYMH), set only through dwt_write. */
 KELDA_API int getdwtMode(void) KELDA_NOEXCEPT;
-/* *status = 0 and the mode set when name is a row of ei, else 20 and nothing changed. */
+/* *status = 0 and the mode set when name is a row of ei, else 20 and nothing
+ * changed (a null name included; kelda_status() then says why). */
 KELDA_API void dwt_write(const char *name, int *status) KELDA_NOEXCEPT;
 /* Copies the lower-case name of the current mode into *name (>= 6 bytes). */
 KELDA_API void dwt_parse(char **name) KELDA_NOEXCEPT;
-/* family and member of the row of wi named name; 99 and 99 when none is. */
+/* family and member of the row of wi named name; 99 and 99 when none is
+ * (or name is null; kelda_status() says which). */
 KELDA_API void wavelet_parser(const char *name, int *family, int *member) KELDA_NOEXCEPT;
-/* Row index in wi of the wavelet named name; -1 when none is. */
+/* Row index in wi of the wavelet named name; -1 when none is (or name is null). */
 KELDA_API void wavelet_fun_parser(const char *name, int *index) KELDA_NOEXCEPT;
+/* Zeroes the registry module's own four filter arrays (no initializer uses them). */
 KELDA_API void filter_clear(void) KELDA_NOEXCEPT;
 /* From an orthogonal scaling filter h: out1 reconstruction low-pass,
  * out2 decomposition low-pass, out3 reconstruction high-pass,
@@ -181,7 +240,8 @@ KELDA_API void orth_filt_group(const double *h, int n, double *out1, double *out
                                double *out4) KELDA_NOEXCEPT;
 /* From the two scaling filters of a biorthogonal wavelet: out1 decomposition
  * low-pass and out4 reconstruction high-pass (nd values, from hd), out2
- * decomposition high-pass and out3 reconstruction low-pass (nr values, from hr). */
+ * decomposition high-pass and out3 reconstruction low-pass (nr values, from
+ * hr). len1 .. len4 are passed to the shaping functions, which do not read them. */
 KELDA_API void bior_filt_group(const double *hd, int nd, const double *hr, int nr, double *out1, int len1,
                                double *out2, int len2, double *out3, int len3, double *out4,
                                int len4) KELDA_NOEXCEPT;
@@ -190,9 +250,11 @@ KELDA_API void bior_filt_group(const double *hd, int nd, const double *hr, int n
  * pair of the member, a synthesis initializer with the reconstruction pair;
  * low and high point into storage of the family's module, valid until the
  * same direction of the same module runs again. A member number the family
- * does not hold prints "<family><member> is not available!" and leaves an
- * empty bank (length 0); the spline biorthogonal initializers instead leave
- * length and contents as they were. */
+ * does not hold leaves the caller's bank entirely as it was (length and
+ * pointers, so a bank that was valid stays valid) and sets
+ * KELDA_STATUS_ARGUMENT; every family but the spline biorthogonal ones also
+ * prints "<family><member> is not available!" on standard output. Haar,
+ * Beylkin, Vaidyanathan and dmey have one member and ignore the number. */
 KELDA_API void haar_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
 KELDA_API void haar_synthesis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
 KELDA_API void daubechies_analysis_initialize(int member, filter_bank *bank) KELDA_NOEXCEPT;
@@ -239,8 +301,25 @@ KELDA_API extern const double db38[76];
 /* Single-level one-dimensional transform                                  */
 /* ---------------------------------------------------------------------- */
 
+/* One level of x (L samples) with the decomposition pair lowD, highD (F taps
+ * each, as an analysis initializer delivers them) into n approximation
+ * coefficients cA and n details cD. Each refuses n past its most, and a
+ * signal the mode cannot extend. y_f below is the full convolution of the
+ * extended signal with f, y_f[0] the first sum that holds x[0].
+ * dwt_neo: cA[i] = y_lowD[2i + 1] of x extended by F at each end in `mode`
+ * (in PER: x made even by repeating its last sample, continued
+ * periodically, cA[i] = y[2i + ceil(F/2)]); n <= floor((L + F - 1) / 2), or
+ * ceil(L / 2) in PER, the lengths the multi-level transform uses; needs
+ * L >= F (L >= F + 1 in SYMW and ASYMW). */
 KELDA_API void dwt_neo(const double *x, int L, const double *lowD, const double *highD, int F, double *cA,
                        double *cD, int n, int mode) KELDA_NOEXCEPT;
+/* dwt: x extended by F - 1 at each end, the odd samples of its full
+ * convolution (D = floor((L + 3F - 3) / 2) of them, one more in PER with odd
+ * L), cropped to the central n <= D; needs L >= F - 1 (L >= F in SYMW and
+ * ASYMW). It pairs samples on the other phase from dwt_neo.
+ * dwt_nex: the same without extension (zeros outside x), D = floor((L + F - 1) / 2).
+ * dwt_no_extension: cA[i] = y_lowD[2i + 1] with zeros outside x, n <= floor((L + F - 1) / 2).
+ * dwt_conv: the first n <= L + F - 1 samples of both full convolutions, not downsampled. */
 KELDA_API void dwt(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD,
                    int n, int mode) KELDA_NOEXCEPT;
 KELDA_API void dwt_nex(const double *x, int L, const double *lowD, const double *highD, int F, double *cA,
@@ -250,6 +329,19 @@ KELDA_API void dwt_no_extension(const double *x, int L, const double *lowD, cons
 KELDA_API void dwt_conv(const double *x, int L, const double *lowD, const double *highD, int F, double *outLow,
                         double *outHigh, int n) KELDA_NOEXCEPT;
 
+/* Inverse levels from n >= 1 coefficients of each kind with the
+ * reconstruction pair lowR, highR (F taps) into m samples. Two-branch forms
+ * add the detail branch (cD with highR) to the approximation branch (cA with
+ * lowR); the _approx and _detail forms run one branch with the vector and
+ * filter they are given (the two are the same function).
+ * idwt_neo and its branches: the coefficients upsampled as 0, c[0], 0, ...,
+ * c[n-1], 0, convolved (2n + F sums), the central m <= 2n + F kept.
+ * idwt_complete and its branches: upsampled as c[0], 0, ..., 0, c[n-1]
+ * (2n + F - 2 sums), the window of m <= 2n + F - 3 starting one sample after
+ * the centred one. The _ex forms first extend each coefficient vector by
+ * F - 1 at each end in `mode` (n + 2F - 2 values; needs n >= F - 1, n >= F
+ * in SYMW and ASYMW, and an even n in PER) and then run idwt_complete on
+ * them (m <= 2n + 5F - 7). */
 KELDA_API void idwt_neo(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
                         double *out, int m) KELDA_NOEXCEPT;
 KELDA_API void idwt_approx_neo(const double *c, int n, const double *f, int F, double *out, int m) KELDA_NOEXCEPT;
@@ -265,43 +357,86 @@ KELDA_API void idwt_detail_ex(const double *c, int n, const double *f, int F, do
 
 /* Exact inverse of dwt_neo in PER mode: n coefficients of each kind (as
  * dwt_neo produced them from m samples, n = ceil(m/2)) back to the m samples,
- * for even and odd m. */
+ * for even and odd m; m <= 2n. */
 KELDA_API void idwt_neo_per(const double *cA, const double *cD, int n, const double *lowR, const double *highR,
                             int F, double *out, int m) KELDA_NOEXCEPT;
-
-/* (multi-level one-dimensional declarations follow) */
 
 /* ---------------------------------------------------------------------- */
 /* Multi-level one-dimensional decomposition and reconstruction            */
 /* ---------------------------------------------------------------------- */
 
-/* A level-N decomposition of L samples is a packed coefficient vector (the
- * level-N approximation, then the details of levels N, N-1, ..., 1) and a
- * length vector of N + 2 ints: approximation length, the N detail lengths
- * coarsest first, L. Reconstructions of a PER decomposition wrap around:
- * waverec and wrcoef know the mode from their argument, appcoef and upwlev
- * from getdwtMode(), the mode that wave_dec_len_cal used. */
+/* A level-N decomposition (N >= 1) of L samples is a packed coefficient
+ * vector (the level-N approximation, then the details of levels N, N-1, ...,
+ * 1) and a length vector of N + 2 ints: approximation length, the N detail
+ * lengths coarsest first, L. Each length is that of the level above halved:
+ * floor((s + F - 1) / 2) in an ordinary decomposition, ceil(s / 2) in a
+ * periodic (PER) one. Every function given a decomposition checks that
+ * lengthsLen = N + 2, that entries 0 .. N are positive, the first two equal,
+ * and add up to coefsLen, and, where it has filters, that the length vector
+ * is that of a periodic or an ordinary decomposition. It inverts each level
+ * the way the length vector reads (for four taps or more it tells the two
+ * apart), the mode deciding only where both readings fit: a PER
+ * decomposition reconstructs exactly even after the current mode changed. */
+
+/* The deepest level for L samples and F taps: the number of steps
+ * s -> floor((s + F - 1) / 2) taken while s >= 2F before the step (*ok = 1),
+ * or 0 with *ok = 0 when L < 2F. */
 KELDA_API void wave_len_validate(int L, int F, int *maxLevel, int *ok) KELDA_NOEXCEPT;
+/* Writes the level + 2 lengths of a level-`level` decomposition of L
+ * samples with F taps in the current mode (getdwtMode()); 0 <= level. */
 KELDA_API void wave_dec_len_cal(int F, int L, int level, int *lengths) KELDA_NOEXCEPT;
+/* From n coefficients, `level` times: *workLen <- F + 2 *workLen - 2 (the
+ * samples upcoef builds) and *fullLen <- F + 2 *fullLen - 1. Refused (both
+ * untouched) when either passes INT_MAX. */
 KELDA_API void upcoef_len_cal(int n, int F, int level, int *workLen, int *fullLen) KELDA_NOEXCEPT;
+/* Decomposes x (L = lengths[N+1] samples) to level N = level in `mode` with
+ * the decomposition pair into coefs (coefsLen values). lengths must be the
+ * vector wave_dec_len_cal gives for `mode` (periodic lengths for PER), and
+ * every level's input must be long enough for the mode to extend it by F;
+ * otherwise nothing is written. */
 KELDA_API void wavedec(const double *x, int L, double *coefs, int coefsLen, const double *lowD, const double *highD,
                        int F, const int *lengths, int lengthsLen, int level, int mode) KELDA_NOEXCEPT;
+/* Reconstructs the L = lengths[N+1] samples of a level-N decomposition into
+ * out with the reconstruction pair. `mode` only decides between the two
+ * readings of a length vector that fits both. */
 KELDA_API void waverec(const double *coefs, int coefsLen, double *out, int L, const double *lowR,
                        const double *highR, int F, const int *lengths, int lengthsLen, int level,
                        int mode) KELDA_NOEXCEPT;
+/* Turns a level-N decomposition (N = lengthsLen - 2 >= 1) into the level
+ * N - 1 one: newCoefs (newCoefsLen = coefsLen - lengths[0] - lengths[1] +
+ * lengths[2] values; may be coefs itself), newLengths (newLengthsLen = N + 1),
+ * and cA (cALen = lengths[0]) the old approximation. The current mode
+ * decides only between two readings that both fit. */
 KELDA_API void upwlev(const double *coefs, int coefsLen, const int *lengths, int lengthsLen, const double *lowR,
                       const double *highR, int F, double *newCoefs, int newCoefsLen, int *newLengths,
                       int newLengthsLen, double *cA, int cALen) KELDA_NOEXCEPT;
+/* Copies the detail of level k (1 <= k <= N = level) into out; outLen must
+ * be its length, lengths[N - k + 1]. */
 KELDA_API void detcoef(const double *coefs, int coefsLen, const int *lengths, int lengthsLen, double *out,
                        int outLen, int level, int k) KELDA_NOEXCEPT;
+/* The approximation at level k (0 <= k <= N = level; k = 0 is the signal)
+ * into out, outLen = lengths[N - k + 1]. The current mode decides only
+ * between two readings that both fit. */
 KELDA_API void appcoef(const double *coefs, int coefsLen, double *out, int outLen, const double *lowR,
                        const double *highR, int F, const int *lengths, int lengthsLen, int level,
                        int k) KELDA_NOEXCEPT;
+/* The L = lengths[N+1] samples rebuilt from one part of the decomposition:
+ * type "d", the detail of level k (1 <= k <= N; k = 0 gives zeros); any
+ * other type, the approximation at level k (0 <= k <= N; k = 0 gives the
+ * signal). `mode` decides as for waverec. */
 KELDA_API void wrcoef(const double *coefs, int coefsLen, const double *lowR, const double *highR, int F,
                       const int *lengths, int lengthsLen, double *out, int L, const char *type, int level, int k,
                       int mode) KELDA_NOEXCEPT;
+/* Percentages of the total sum of squares: *ea for the approximation
+ * (eaLen >= 1), ed[0 .. N) for the details of levels N .. 1 (N = level). A
+ * zero vector gives not-a-number. */
 KELDA_API void wenergy(const double *coefs, int coefsLen, const int *lengths, int lengthsLen, double *ea,
                        int eaLen, double *ed, int level) KELDA_NOEXCEPT;
+/* Runs max(level, 1) inverse levels from the n coefficients c alone (as
+ * approximation with lowR when type is "a", as detail with highR otherwise;
+ * every further level through lowR) and writes the central outLen samples
+ * of the workLen that upcoef_len_cal gives (outLen <= workLen <= bufLen).
+ * Levels whose lengths pass INT_MAX are refused before any work. */
 KELDA_API void upcoef(const double *c, int n, const double *lowR, const double *highR, int F, double *out,
                       int outLen, int bufLen, const char *type, int level) KELDA_NOEXCEPT;
 

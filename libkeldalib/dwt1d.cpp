@@ -37,8 +37,7 @@ int neo_extended_length(int L, int F, int mode) noexcept {
 int neo_edge_length(int F) noexcept { return 2 * F + 1; }
 
 bool neo_fits(int L, int F, int n, int mode) noexcept {
-  return n >= 0 && n <= sizes::dwt_len(L, F, mode) && sizes::dwt_neo_serves(L, F, mode) &&
-         sizes::fits_int(sizes::extended_len(L, F, mode) + F);
+  return n >= 0 && n <= sizes::dwt_len(L, F, mode) && sizes::dwt_neo_serves(L, F, mode);
 }
 
 long neo_first(int L, int F, int mode) noexcept {
@@ -160,8 +159,8 @@ bool inverse_given(const char *call, const double *c0, const double *c1, int n, 
 }
 
 bool too_short(const char *call, int L, long long by, int mode) {
-  return status::refuse(KELDA_STATUS_SIZE, "%s: %d samples are too few for mode %d to extend by %lld at each end",
-                        call, L, mode, by);
+  return status::refuse(KELDA_STATUS_SIZE, "%s: mode %d cannot extend %d samples by %lld at each end", call, mode, L,
+                        by);
 }
 
 // Forward variants that convolve a signal (extended or not) and keep every

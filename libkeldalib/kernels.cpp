@@ -508,4 +508,10 @@ void conv_up2(const double *cA, const double *fA, const double *cD, const double
   up_any<2>(cs, fs, n, F, phase, first, y, m);
 }
 
+double sum_of_squares(const double *x, long n) noexcept {
+  double s = 0.0;
+  for (long i = 0; i < n; ++i) s = x[i] * x[i] + s;
+  return s;
+}
+
 }  // namespace kelda::kernel

@@ -56,6 +56,10 @@ void conv_up(const double *c, int n, const double *f, int F, int phase, long fir
 void conv_up2(const double *cA, const double *fA, const double *cD, const double *fD, int n, int F, int phase,
               long first, double *y, int m) noexcept;
 
+// Sum of the squares of x[0 .. n), accumulated in index order (s = x[i] * x[i]
+// + s): the energy of a block of coefficients.
+double sum_of_squares(const double *x, long n) noexcept;
+
 // Lets the kernels use the processor's wide vector units when it has them
 // (the default), or keeps them to the baseline instruction set. Results are
 // the same bits either way; the switch exists so that tests can show it.

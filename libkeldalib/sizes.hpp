@@ -84,13 +84,14 @@ constexpr long long extended_len(long long L, long long by, int mode) noexcept {
 }
 
 // A forward level of dwt_neo (which the multi-level, 2-D, 3-D and dual-tree
-// transforms run) serves L samples: the mode extends them by F at each end.
+// transforms run) serves L samples: the mode extends them by F at each end,
+// and the convolution of the extended signal has an int length.
 constexpr bool dwt_neo_serves(long long L, long long F, int mode) noexcept {
-  return L >= 1 && F >= 1 && extension_fits(L, F, mode);
+  return L >= 1 && F >= 1 && extension_fits(L, F, mode) && fits_int(extended_len(L, F, mode) + F);
 }
 // dwt extends by F - 1 at each end, and so do the _ex inverses to their n coefficients.
 constexpr bool dwt_serves(long long L, long long F, int mode) noexcept {
-  return L >= 1 && F >= 1 && extension_fits(L, F - 1, mode);
+  return L >= 1 && F >= 1 && extension_fits(L, F - 1, mode) && fits_int(extended_len(L, F, mode) + F);
 }
 
 // Most samples an inverse level makes of n coefficients of each kind: the

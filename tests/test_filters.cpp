@@ -211,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Registry, EveryWavelet, testing::Range(0, waveletIdenti
                          });
 
 // ---------------------------------------------------------------------------
-// A member the family does not hold: the notice, an empty bank over the
-// family's storage whose contents stay, and the process goes on.
+// A member the family does not hold: the notice, the status, the caller's
+// bank and the family's storage as they were, and the process goes on.
 
 struct unavailable_case {
   void (*analysis)(int, filter_bank *);
@@ -224,27 +224,29 @@ struct unavailable_case {
 
 class UnavailableMember : public testing::TestWithParam<unavailable_case> {};
 
-TEST_P(UnavailableMember, PrintsTheNoticeAndLeavesAnEmptyBank) {
+TEST_P(UnavailableMember, PrintsTheNoticeAndLeavesTheBankAsItWas) {
   const unavailable_case &c = GetParam();
   filter_bank good_a{}, good_s{};
   c.analysis(c.good_member, &good_a);
   c.synthesis(c.good_member, &good_s);
   const vec held_a = low(good_a), held_s = low(good_s);
 
-  filter_bank bad_a{-1, nullptr, nullptr}, bad_s{-1, nullptr, nullptr};
+  filter_bank bad_a = good_a, bad_s{-1, nullptr, nullptr};
   testing::internal::CaptureStdout();
   c.analysis(c.bad_member, &bad_a);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), c.notice);
+  EXPECT_EQ(kelda_status(), KELDA_STATUS_ARGUMENT);
   testing::internal::CaptureStdout();
   c.synthesis(c.bad_member, &bad_s);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), c.notice);
+  EXPECT_EQ(kelda_status(), KELDA_STATUS_ARGUMENT);
 
-  EXPECT_EQ(bad_a.length, 0);
-  EXPECT_EQ(bad_s.length, 0);
+  EXPECT_EQ(bad_a.length, good_a.length);
   EXPECT_EQ(bad_a.low, good_a.low);
   EXPECT_EQ(bad_a.high, good_a.high);
-  EXPECT_EQ(bad_s.low, good_s.low);
-  EXPECT_EQ(bad_s.high, good_s.high);
+  EXPECT_EQ(bad_s.length, -1);
+  EXPECT_EQ(bad_s.low, nullptr);
+  EXPECT_EQ(bad_s.high, nullptr);
   EXPECT_EQ(low(good_a), held_a);
   EXPECT_EQ(low(good_s), held_s);
 }
@@ -456,15 +458,30 @@ TEST(SplineBiorthogonal, AnUnknownMemberChangesNothingAndPrintsNothing) {
   filter_bank bad_a{5, nullptr, nullptr}, bad_s{7, nullptr, nullptr};
   testing::internal::CaptureStdout();
   sp_bior_analysis_initialize(12, &bad_a);
+  EXPECT_EQ(kelda_status(), KELDA_STATUS_ARGUMENT);
   sp_rbior_synthesis_initialize(12, &bad_s);
+  EXPECT_EQ(kelda_status(), KELDA_STATUS_ARGUMENT);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(bad_a.length, 5);
   EXPECT_EQ(bad_s.length, 7);
-  EXPECT_EQ(bad_a.low, a.low);
-  EXPECT_EQ(bad_a.high, a.high);
-  EXPECT_EQ(bad_s.low, s.low);
+  EXPECT_EQ(bad_a.low, nullptr);
+  EXPECT_EQ(bad_s.low, nullptr);
   EXPECT_EQ(low(a), held_a);
   EXPECT_EQ(low(s), held_s);
+}
+
+// A bank filled by one family stays that family's bank when another family
+// is asked for a member it does not hold: its length still matches the
+// storage its filters point into.
+TEST(SplineBiorthogonal, AStaleBankStaysValid) {
+  filter_bank b{};
+  daubechies_analysis_initialize(38, &b);
+  const filter_bank db38 = b;
+  ASSERT_EQ(db38.length, 76);
+  sp_bior_analysis_initialize(12, &b);
+  EXPECT_EQ(b.length, db38.length);
+  EXPECT_EQ(b.low, db38.low);
+  EXPECT_EQ(b.high, db38.high);
 }
 
 // ---------------------------------------------------------------------------

@@ -98,16 +98,10 @@ const spline_member *find(int member) {
 table P(const spline_member &m) { return {m.P.data(), static_cast<std::size_t>(m.length)}; }
 table D(const spline_member &m) { return {m.D.data(), static_cast<std::size_t>(m.length)}; }
 
-// An unknown member leaves the bank's length and the arrays' contents as
-// they were and only points the bank at this module's arrays.
-void keep_analysis(filter_bank *bank) {
-  bank->low = storage.LowDecomFilCoef;
-  bank->high = storage.HiDecomFilCoef;
-}
-
-void keep_synthesis(filter_bank *bank) {
-  bank->low = storage.LowReconFilCoef;
-  bank->high = storage.HiReconFilCoef;
+// A member the module does not hold: the caller's bank stays entirely as it
+// was (no notice for these two families).
+bool unknown(int member) {
+  return kelda::status::refuse(KELDA_STATUS_ARGUMENT, "spline biorthogonal member %d is not available", member);
 }
 
 }  // namespace
@@ -116,22 +110,22 @@ extern "C" {
 
 void sp_bior_analysis_initialize(int member, filter_bank *bank) noexcept {
   if (const spline_member *m = find(member)) storage.analysis(D(*m), P(*m), bank);
-  else keep_analysis(bank);
+  else unknown(member);
 }
 
 void sp_bior_synthesis_initialize(int member, filter_bank *bank) noexcept {
   if (const spline_member *m = find(member)) storage.synthesis(P(*m), D(*m), bank);
-  else keep_synthesis(bank);
+  else unknown(member);
 }
 
 void sp_rbior_analysis_initialize(int member, filter_bank *bank) noexcept {
   if (const spline_member *m = find(member)) storage.analysis(P(*m), D(*m), bank);
-  else keep_analysis(bank);
+  else unknown(member);
 }
 
 void sp_rbior_synthesis_initialize(int member, filter_bank *bank) noexcept {
   if (const spline_member *m = find(member)) storage.synthesis(D(*m), P(*m), bank);
-  else keep_synthesis(bank);
+  else unknown(member);
 }
 
 }  // extern "C"

@@ -8,8 +8,11 @@
 #include <span>
 
 #include "kelda.h"
+#include "../status.hpp"
 
 namespace kelda::filters {
+
+namespace status = kelda::status;
 
 using table = std::span<const double>;
 
@@ -37,75 +40,52 @@ struct bank_storage {
   // with alternating signs (its last tap keeps its sign). For an orthogonal
   // wavelet both are the scaling filter; a biorthogonal one passes the filter
   // its synthesis low-pass copies as `recon`. Both have the same length.
-  void analysis(table decom, table recon, filter_bank *bank) noexcept {
+  // False (status set, nothing written) for a null bank.
+  bool analysis(table decom, table recon, filter_bank *bank) noexcept {
+    if (!status::present("an analysis initializer", {bank})) return false;
     const int n = static_cast<int>(decom.size());
-    bank->length = n;
     wrev(decom.data(), n, LowDecomFilCoef, n);
     qmf_wrev(recon.data(), n, HiDecomFilCoef, n);
-    bank->low = LowDecomFilCoef;
-    bank->high = HiDecomFilCoef;
+    *bank = {n, LowDecomFilCoef, HiDecomFilCoef};
+    status::clear();
+    return true;
   }
 
   // Reconstruction pair: low-pass = `recon` as it stands, high-pass =
   // `decom` reversed with alternating signs (its first output keeps its sign).
-  void synthesis(table recon, table decom, filter_bank *bank) noexcept {
+  bool synthesis(table recon, table decom, filter_bank *bank) noexcept {
+    if (!status::present("a synthesis initializer", {bank})) return false;
     const int n = static_cast<int>(recon.size());
-    bank->length = n;
     verbatim_copy(recon.data(), n, LowReconFilCoef, n);
     qmf_even(decom.data(), n, HiReconFilCoef, n);
-    bank->low = LowReconFilCoef;
-    bank->high = HiReconFilCoef;
+    *bank = {n, LowReconFilCoef, HiReconFilCoef};
+    status::clear();
+    return true;
   }
 
-  void analysis(table h, filter_bank *bank) noexcept { analysis(h, h, bank); }
-  void synthesis(table h, filter_bank *bank) noexcept { synthesis(h, h, bank); }
+  bool analysis(table h, filter_bank *bank) noexcept { return analysis(h, h, bank); }
+  bool synthesis(table h, filter_bank *bank) noexcept { return synthesis(h, h, bank); }
 
   // The orthogonal bank of a member looked up by its module, where an empty
-  // table means the family does not hold that member: the family's notice
-  // and an empty bank.
-  void analysis_of(table h, const char *family, int member, filter_bank *bank) noexcept;
-  void synthesis_of(table h, const char *family, int member, filter_bank *bank) noexcept;
-
-  // A member the module does not hold: an empty bank over the module's
-  // arrays, whose contents stay as they were.
-  void empty_analysis(filter_bank *bank) noexcept {
-    bank->length = 0;
-    bank->low = LowDecomFilCoef;
-    bank->high = HiDecomFilCoef;
+  // table means the family does not hold that member: the family's notice,
+  // the status set, and the caller's bank left entirely as it was (so a bank
+  // that was valid stays valid). True when the bank was filled.
+  bool analysis_of(table h, const char *family, int member, filter_bank *bank) noexcept {
+    return h.empty() ? unavailable(family, member) : analysis(h, bank);
   }
-  void empty_synthesis(filter_bank *bank) noexcept {
-    bank->length = 0;
-    bank->low = LowReconFilCoef;
-    bank->high = HiReconFilCoef;
+  bool synthesis_of(table h, const char *family, int member, filter_bank *bank) noexcept {
+    return h.empty() ? unavailable(family, member) : synthesis(h, bank);
+  }
+
+ private:
+  // The one-line notice for a member a family does not hold, for example
+  // "db39 is not available!". The process goes on.
+  static bool unavailable(const char *family, int member) noexcept {
+    std::printf("%s%d is not available!\n", family, member);
+    std::fflush(stdout);
+    return status::refuse(KELDA_STATUS_ARGUMENT, "%s%d is not available", family, member);
   }
 };
-
-// The one-line notice for a member a family does not hold, for example
-// "db39 is not available!". The process goes on.
-inline void report_unavailable(const char *family, int member) noexcept {
-  std::printf("%s%d is not available!\n", family, member);
-  std::fflush(stdout);
-}
-
-template <std::size_t Capacity>
-void bank_storage<Capacity>::analysis_of(table h, const char *family, int member, filter_bank *bank) noexcept {
-  if (h.empty()) {
-    report_unavailable(family, member);
-    empty_analysis(bank);
-  } else {
-    analysis(h, bank);
-  }
-}
-
-template <std::size_t Capacity>
-void bank_storage<Capacity>::synthesis_of(table h, const char *family, int member, filter_bank *bank) noexcept {
-  if (h.empty()) {
-    report_unavailable(family, member);
-    empty_synthesis(bank);
-  } else {
-    synthesis(h, bank);
-  }
-}
 
 // Negates the high-pass filter of a filled bank (the dual-tree filter pairs
 // use the opposite sign convention).

@@ -27,13 +27,11 @@ table member_table(int member) {
 extern "C" {
 
 void farras_analysis_initialize(int member, filter_bank *bank) noexcept {
-  storage.analysis_of(member_table(member), "fa", member, bank);
-  kelda::filters::negate_high(bank);
+  if (storage.analysis_of(member_table(member), "fa", member, bank)) kelda::filters::negate_high(bank);
 }
 
 void farras_synthesis_initialize(int member, filter_bank *bank) noexcept {
-  storage.synthesis_of(member_table(member), "fa", member, bank);
-  kelda::filters::negate_high(bank);
+  if (storage.synthesis_of(member_table(member), "fa", member, bank)) kelda::filters::negate_high(bank);
 }
 
 }  // extern "C"

@@ -24,13 +24,13 @@ table member_table(int member) {
 extern "C" {
 
 void kingsburyq_analysis_initialize(int member, filter_bank *bank) noexcept {
-  storage.analysis_of(member_table(member), "ksq", member, bank);
-  if (member == 1) kelda::filters::negate_high(bank);
+  if (storage.analysis_of(member_table(member), "ksq", member, bank) && member == 1)
+    kelda::filters::negate_high(bank);
 }
 
 void kingsburyq_synthesis_initialize(int member, filter_bank *bank) noexcept {
-  storage.synthesis_of(member_table(member), "ksq", member, bank);
-  if (member == 1) kelda::filters::negate_high(bank);
+  if (storage.synthesis_of(member_table(member), "ksq", member, bank) && member == 1)
+    kelda::filters::negate_high(bank);
 }
 
 }  // extern "C"
