@@ -1,5 +1,6 @@
 #include "args.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -42,7 +43,8 @@ bool as_int(double v, long long lo, long long hi, int &out) {
 }  // namespace
 
 int Args::in() const { return nbInputArgument(ctx_); }
-int Args::out() const { return nbOutputArgument(ctx_); }
+// A call without a left-hand side asks for one output (its answer, ans).
+int Args::out() const { return std::max(1, nbOutputArgument(ctx_)); }
 
 bool Args::is_string(int pos) const { return pos <= in() && sci_strings_scalar(ctx_, pos) == 1; }
 bool Args::is_scalar(int pos) const { return pos <= in() && sci_matrix_scalar_real(ctx_, pos) == 1; }

@@ -126,4 +126,18 @@ inline void require_level_in(const Args &a, int k, int least, int N) {
   if (k < least || k > N) a.refuse("level %d is out of range: this decomposition has levels %d to %d.", k, least, N);
 }
 
+// N stationary levels of lines of n samples (`what`: "the signal", "the
+// row count") with filters of length L: an even n of at least
+// (L + 1) 2^(N-1). Refused with code 7 and the reason.
+inline void require_stationary(const Args &a, long long n, int L, int N, const char *what) {
+  if (N < 1) a.refuse("the level is %d; it must be at least 1.", N);
+  if (L < 1) a.refuse("the filters are empty.");
+  if (sizes::stationary_fits(n, L, N)) return;
+  validate_print(7);
+  if (n % 2 != 0) a.refuse("%s is %lld; the stationary transform needs an even count.", what, n);
+  const long long least = sizes::stationary_shortest(L, N);
+  if (least < 0) a.refuse("%d levels with filters of length %d need more samples than any array holds.", N, L);
+  a.refuse("%s is %lld; %d levels with filters of length %d need at least %lld.", what, n, N, L, least);
+}
+
 }  // namespace kelda::gateway

@@ -7,45 +7,11 @@
 
 #include "args.hpp"
 #include "checks.hpp"
+#include "volume.hpp"
 
 namespace kelda::gateway {
 
 namespace {
-
-struct Volume {
-  const double *data = nullptr;
-  int d[3] = {0, 0, 0};
-};
-
-// The real 3-D array at `pos` (the form validator has checked its kind).
-Volume volume_at(const Args &a, int pos) {
-  int *dims = nullptr, ndims = 0;
-  double *data = nullptr;
-  if (kelda_gwsupport_GetRealHypermatofdouble(a.ctx(), a.name(), pos, &dims, &ndims, &data) != KELDA_GWSUPPORT_OK)
-    throw Refusal{};
-  if (ndims != 3 || kelda_gwsupport_IsVarComplex(a.ctx(), pos))
-    a.refuse("argument #%d must be a real array of three dimensions.", pos);
-  Volume v;
-  v.data = data;
-  for (int k = 0; k < 3; ++k) v.d[k] = dims[k];
-  return v;
-}
-
-// Values of a d[0] x d[1] x d[2] volume, refused when they do not fit an int.
-int volume_count(const Args &a, const long long d[3]) {
-  int n12 = 0, n = 0;
-  if (!sizes::fits_int(d[0]) || !sizes::fits_int(d[1]) || !sizes::fits_int(d[2]) || !sizes::mul(d[0], d[1], n12) ||
-      !sizes::mul(n12, d[2], n))
-    a.refuse("a %lld-by-%lld-by-%lld array would hold more than %d values.", d[0], d[1], d[2], INT_MAX);
-  return n;
-}
-
-// Output `slot` as a 3-D array of the given sizes, copied from `values`.
-void output_volume(const Args &a, int slot, const long long d[3], std::vector<double> &values) {
-  int dims[3] = {static_cast<int>(d[0]), static_cast<int>(d[1]), static_cast<int>(d[2])};
-  if (kelda_gwsupport_CreateHypermatOfDouble(a.ctx(), a.name(), slot, dims, 3, values.data()) != KELDA_GWSUPPORT_OK)
-    throw Refusal{};
-}
 
 // The three filter pairs of a flow: at positions p[0], p[1], p[2] (a wavelet
 // name, or a pair at p and p + 1), for dimensions 1, 2 and 3.
