@@ -30,14 +30,7 @@ SizeTable size_table(int m, int n, int N, int F, int mode) {
 }
 
 long long table_total(const SizeTable &t, long long limit) {
-  long long total = 0;
-  for (int k = 1; k <= t.N; ++k) {
-    const long long a = t.area(k);  // two ints: no overflow
-    if (a > limit) return -1;
-    total += (k == 1 ? 4 : 3) * a;
-    if (total > limit) return -1;
-  }
-  return total;
+  return sizes::table_total(t.pairs().data(), t.N, limit);
 }
 
 SizeTable read_table(const Args &a, int pos) {
@@ -72,14 +65,12 @@ void require_packing(const Args &a, const SizeTable &t, int pos, long long count
 
 bool require_table(const Args &a, const SizeTable &t, int pos, long long count, int F) {
   require_packing(a, t, pos, count);
-  const sizes::Reading r = sizes::lengths_reading(t.rows.data(), t.N, F);
-  const sizes::Reading c = sizes::lengths_reading(t.cols.data(), t.N, F);
-  auto periodic = [](sizes::Reading x) { return x == sizes::Reading::periodic || x == sizes::Reading::both; };
-  auto ordinary = [](sizes::Reading x) { return x == sizes::Reading::ordinary || x == sizes::Reading::both; };
-  const bool p = periodic(r) && periodic(c), o = ordinary(r) && ordinary(c);
-  if (!p && !o)
+  const std::vector<int> S = t.pairs();
+  const int last = t.N + 1;
+  const sizes::Reading r = sizes::table_reading(S.data(), t.N, t.rows[last], t.cols[last], F);
+  if (r == sizes::Reading::none)
     a.refuse("the size table (argument #%d) is not that of a decomposition with filters of length %d.", pos, F);
-  return p && (!o || getdwtMode() == PER);
+  return sizes::reads_periodic(r, getdwtMode());
 }
 
 void output_table(const Args &a, int slot, const SizeTable &t) {
