@@ -7,20 +7,8 @@ namespace {
 
 using fuzz::Array;
 
-// Filters of a registry bank, or of a random length.
-struct Filters {
-  Array low, high;
-  int F;
-};
-Filters filters(fuzz::Input &in, bool synthesis) {
-  if (in.flag()) {
-    const fuzz::Banks b = fuzz::banks(in);
-    const filter_bank &k = synthesis ? b.synthesis : b.analysis;
-    return {Array::copy(k.low, k.length), Array::copy(k.high, k.length), k.length};
-  }
-  const int F = in.length(40);
-  return {Array::input(in, F), Array::input(in, F), F};
-}
+using fuzz::Filters;
+using fuzz::filters;
 
 }  // namespace
 

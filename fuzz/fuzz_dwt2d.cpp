@@ -13,17 +13,11 @@ struct Filters {
   Array low, high, colLow, colHigh;
   int F;
 };
-Filters filters(fuzz::Input &in, bool synthesis) {
+Filters row_and_column_filters(fuzz::Input &in, bool synthesis) {
   Filters f;
-  if (in.flag()) {
-    const fuzz::Banks b = fuzz::banks(in);
-    const filter_bank &k = synthesis ? b.synthesis : b.analysis;
-    f.F = k.length;
-    f.low = Array::copy(k.low, f.F), f.high = Array::copy(k.high, f.F);
-  } else {
-    f.F = in.length(40);
-    f.low = Array::input(in, f.F), f.high = Array::input(in, f.F);
-  }
+  fuzz::Filters row = fuzz::filters(in, synthesis);
+  f.F = row.F;
+  f.low = std::move(row.low), f.high = std::move(row.high);
   f.colLow = Array::input(in, f.F), f.colHigh = Array::input(in, f.F);
   return f;
 }
@@ -39,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // Larger arrays only make each run slower (a 5 x 46341 level with 78 taps
   // takes seconds under the sanitizers) without reaching new code.
   if (mn > (1 << 15) || rc > (1 << 15)) return 0;
-  Filters f = filters(in, variant >= 3);
+  Filters f = row_and_column_filters(in, variant >= 3);
   const bool forward = variant < 3;
   // Forward: x is m x n, the subbands r x c. Inverse: the subbands are r x c, out m x n.
   const Array x = forward ? Array::input(in, mn) : Array::output(mn);

@@ -7,19 +7,7 @@ namespace {
 
 using fuzz::Array;
 
-struct Pair {
-  Array low, high;
-  int F;
-};
-Pair pair(fuzz::Input &in, bool synthesis) {
-  if (in.flag()) {
-    const fuzz::Banks b = fuzz::banks(in);
-    const filter_bank &k = synthesis ? b.synthesis : b.analysis;
-    return {Array::copy(k.low, k.length), Array::copy(k.high, k.length), k.length};
-  }
-  const int F = in.length(12);
-  return {Array::input(in, F), Array::input(in, F), F};
-}
+fuzz::Filters pair(fuzz::Input &in, bool synthesis) { return fuzz::filters(in, synthesis, 12); }
 
 // a b c, held at INT_MAX + 1 when it passes INT_MAX (the claim then leaves
 // int, whatever its true size) and at -1 when it is negative.
@@ -36,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const int d1 = in.size(12), d2 = in.size(12), d3 = in.size(12);
   const int o1 = in.size(12), o2 = in.size(12), o3 = in.size(12), mode = in.mode();
   const bool synthesis = variant == 1 || variant == 2 || variant == 5;
-  Pair f1 = pair(in, synthesis), f2 = pair(in, synthesis), f3 = pair(in, synthesis);
+  fuzz::Filters f1 = pair(in, synthesis), f2 = pair(in, synthesis), f3 = pair(in, synthesis);
   const long long dVol = product(d1, d2, d3), oVol = product(o1, o2, o3);
   long long dLen = 0, oLen = 0, d8 = 0, o8 = 0;
   if (!fuzz::claimed(dVol, dLen) || !fuzz::claimed(oVol, oLen) || !fuzz::claimed(8 * dVol, d8) ||

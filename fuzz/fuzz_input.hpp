@@ -202,4 +202,20 @@ inline Banks banks(Input &in) {
   return b;
 }
 
+// A filter pair: a registry bank's (analysis or synthesis), or `most` taps
+// at most of random values.
+struct Filters {
+  Array low, high;
+  int F;
+};
+inline Filters filters(Input &in, bool synthesis, int most = 40) {
+  if (in.flag()) {
+    const Banks b = banks(in);
+    const filter_bank &k = synthesis ? b.synthesis : b.analysis;
+    return {Array::copy(k.low, k.length), Array::copy(k.high, k.length), k.length};
+  }
+  const int F = in.length(most);
+  return {Array::input(in, F), Array::input(in, F), F};
+}
+
 }  // namespace fuzz

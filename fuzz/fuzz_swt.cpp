@@ -11,19 +11,8 @@ namespace {
 
 using fuzz::Array;
 
-struct Filters {
-  Array low, high;
-  int F;
-};
-Filters filters(fuzz::Input &in, bool synthesis) {
-  if (in.flag()) {
-    const fuzz::Banks b = fuzz::banks(in);
-    const filter_bank &k = synthesis ? b.synthesis : b.analysis;
-    return {Array::copy(k.low, k.length), Array::copy(k.high, k.length), k.length};
-  }
-  const int F = in.length(40);
-  return {Array::input(in, F), Array::input(in, F), F};
-}
+using fuzz::Filters;
+using fuzz::filters;
 
 // Values of a k x n layout: what a call that accepts k and n reads or
 // writes. Never more than the largest array; a call can only accept small k
