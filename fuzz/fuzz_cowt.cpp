@@ -28,7 +28,7 @@ void bank_of(void (*init)(int, filter_bank *), int member, Array &low, Array &hi
   high = Array::copy(b.high, b.length);
 }
 
-Filters filters(fuzz::Input &in, bool synthesis) {
+Filters tree_filters(fuzz::Input &in, bool synthesis) {
   Filters fs;
   if (in.flag()) {
     const auto first = synthesis ? farras_synthesis_initialize : farras_analysis_initialize;
@@ -67,7 +67,7 @@ int total(fuzz::Input &in, long long right) {
 }
 
 void one_d(fuzz::Input &in, bool inverse) {
-  Filters fs = filters(in, inverse);
+  Filters fs = tree_filters(in, inverse);
   const int n = in.length(150), N = in.level(), mode = in.mode();
   const std::vector<int> t = length_table(in, n, fs.L, N, mode);
   long long sum = 0;
@@ -90,7 +90,7 @@ void one_d(fuzz::Input &in, bool inverse) {
 
 // One 2-D tree; `separate` through the _a functions (row and column pairs).
 void two_d(fuzz::Input &in, bool inverse, bool separate) {
-  Filters fs = filters(in, inverse);
+  Filters fs = tree_filters(in, inverse);
   const int m = in.length(40), n = in.length(40), N = in.level(), mode = in.mode(), unused = in.size();
   const long long right = m >= 1 && n >= 1 && fs.L >= 1 && N >= 1 && mode >= ZPD && mode <= PER
                               ? sizes::dual_tree_total_2d(m, n, N, fs.L, mode, Array::kMax)
