@@ -419,4 +419,14 @@ constexpr long long dual_tree_total_2d(int m, int n, int N, int L, int mode, lon
   return T;
 }
 
+
+// ---------------------------------------------------------------- pictures
+// A picture written as a PNG has one pixel per matrix entry. Each side is at
+// most a million pixels: PNG readers built on libpng refuse wider or taller
+// images by default, so a larger file would be one nobody can open.
+constexpr long long picture_side_most = 1000000;
+constexpr bool picture_fits(long long rows, long long cols) noexcept {
+  return rows >= 1 && cols >= 1 && rows <= picture_side_most && cols <= picture_side_most;
+}
+
 }  // namespace kelda::sizes
