@@ -5,6 +5,8 @@
 //   KELDA_LOADER        the toolbox's loader.sce (required)
 //   KELDA_DEMO_WAVELET  wavelet name (default sym8)
 //   KELDA_DEMO_MODE     extension mode name (default symh)
+//   KELDA_DEMO_OUT      folder for the pictures (default kelda-pictures in
+//                       the current folder; scripts/demo.sh: build/pictures)
 
 loader = getenv("KELDA_LOADER", "");
 if loader == "" | ~isfile(loader) then
@@ -16,6 +18,11 @@ wname = getenv("KELDA_DEMO_WAVELET", "sym8");
 mode = getenv("KELDA_DEMO_MODE", "symh");
 dwtmode(mode);
 dwtmode();
+
+out = getenv("KELDA_DEMO_OUT", pwd() + "/kelda-pictures");
+if ~isdir(out) then
+    mkdir(out);
+end
 
 // ------------------------------------------------------------ denoising
 // HeaviSine: two sine arcs with two jumps, 2048 samples, plus white noise
@@ -95,3 +102,49 @@ mprintf("\n  appcoef2: level-%d approximation %d x %d; detcoef2: level-1 vertica
         N2, size(A, 1), size(A, 2), size(V1, 1), size(V1, 2));
 mprintf("  the stripes are vertical edges: the level-1 vertical detail holds %.1f%% of the energy\n", ..
         100 * sum(V1 .^ 2) / sum(C2 .^ 2));
+
+// ------------------------------------------------------------ pictures
+// The test image, and its decomposition as the usual square mosaic: the
+// level-N2 approximation at the top left, then for each level from N2 down
+// to 1 the horizontal details to the right of what is already there, the
+// vertical ones below it and the diagonal ones diagonally across. Each
+// subband is coded on its own (wcodemat of its absolute values onto
+// 1 .. 256), so that the weak details of the coarse levels show as well as
+// the strong ones; white lines part the subbands, black fills the corners
+// that the non-periodic modes leave (their subbands are a little more than
+// half their parent's size).
+function c = subband_codes(M)
+    if max(abs(M)) == min(abs(M)) then
+        c = ones(M);
+    else
+        c = wcodemat(M, 256, "mat", 1);
+    end
+endfunction
+
+function M = mosaic(C, S, N, wname)
+    M = subband_codes(appcoef2(C, S, wname, N));
+    for k = N:-1:1
+        H = subband_codes(detcoef2("h", C, S, k));
+        V = subband_codes(detcoef2("v", C, S, k));
+        D = subband_codes(detcoef2("d", C, S, k));
+        h = max(size(M, 1), size(H, 1));
+        w = max(size(M, 2), size(V, 2));
+        B = ones(h + 1 + size(V, 1), w + 1 + size(H, 2));
+        B(h + 1, :) = 256;
+        B(:, w + 1) = 256;
+        B(1:size(M, 1), 1:size(M, 2)) = M;
+        B(1:size(H, 1), w + 2:$) = H;
+        B(h + 2:$, 1:size(V, 2)) = V;
+        B(h + 2:$, w + 2:$) = D;
+        M = B;
+    end
+endfunction
+
+wimwrite(X, out + "/image.png");
+Mo = mosaic(C2, S2, N2, wname);
+wimwrite(Mo, out + "/decomposition.png");
+
+mprintf("\nPictures in %s\n", out);
+mprintf("  image.png           the %d x %d test image (grey)\n", m, m);
+mprintf("  decomposition.png   its %d-level %s decomposition, %d x %d (grey)\n", N2, wname, ..
+        size(Mo, 1), size(Mo, 2));
