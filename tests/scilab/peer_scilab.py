@@ -15,9 +15,24 @@ result:
   [C, S] = wavedec2(X, N, name)   = pywt.wavedec2, each block column by
                                     column; S = the shapes, then size(X)
   waverec2(C', S, name)           = pywt.waverec2 of the same C'
+  [swa, swd] = swt(x, N, name)    = pywt.swt, level j rolled back by
+  swc = swt(x, N, name)             m_j = L/2 (2^j - 1) samples (L the
+                                    filter length): PyWavelets reads each
+                                    level's circular convolution L 2^(j-2)
+                                    samples later than we do, so its level j
+                                    is ours rolled forward by m_j
+  iswt(swa', swd', name)          = pywt.iswt, swa' and swd' PyWavelets'
+                                    coefficients rolled back by m_j
+  [A, H, V, D] = swt2(X, N, name) = pywt.swt2 (H = cH, V = cV), rolled back
+  swc = swt2(X, N, name)            by m_j along both axes; swc the pages
+                                    H_1..H_N, V_1..V_N, D_1..D_N, A_N
+  iswt2(A', H', V', D', name)     = pywt.iswt2, the primed arrays
+                                    PyWavelets' subbands rolled back
 
 The multi-level cases go 3 (1-D) or 2 (2-D) levels deep, or as deep as
-wmaxlev allows. C' is C with coefficient i (from 1) scaled by 1 + sin(i) / 4. The modes are
+wmaxlev allows; the stationary ones up to 3 levels, as deep as the
+stationary rule allows (an even length of at least (L + 1) 2^(N-1); the
+inputs' sizes are multiples of 8, as PyWavelets needs). C' is C with coefficient i (from 1) scaled by 1 + sin(i) / 4. The modes are
 those whose definitions agree: zpd ~ zero, symh ~ symmetric, symw ~ reflect,
 asymh ~ antisymmetric, sp0 ~ constant, sp1 ~ smooth, ppd ~ periodic, per ~
 periodization. (asymw negates the mirror image where PyWavelets' antireflect
@@ -45,6 +60,7 @@ TOL = 1e-12
 PYWT_MODE = {"zpd": "zero", "symh": "symmetric", "symw": "reflect", "asymh": "antisymmetric",
              "sp0": "constant", "sp1": "smooth", "ppd": "periodic", "per": "periodization"}
 WAVELETS = ["haar", "db2", "db7", "sym4", "coif3", "bior2.2", "bior3.5", "rbior3.1"]
+SWT_WAVELETS = ["haar", "db2", "db4", "sym5", "coif2", "bior2.4", "rbior3.3", "dmey"]
 rng = np.random.default_rng(20261215)
 INPUTS = {
     "x64": rng.standard_normal((1, 64)),
@@ -66,9 +82,25 @@ def flat(blocks):
     return np.concatenate([np.asarray(b).flatten("F") for b in blocks])
 
 
+def stationary_levels(n, name, most=3):
+    """The deepest level up to `most` that n samples serve (0: none)."""
+    L = pywt.Wavelet(pywt_name(name)).dec_len
+    fits = [N for N in range(1, most + 1) if n % 2 == 0 and n >= (L + 1) * 2 ** (N - 1)]
+    return max(fits, default=0)
+
+
+def shift(j, L):
+    return L // 2 * (2 ** j - 1)
+
+
 def cases():
     for w in WAVELETS:
         yield ("wfilters", w)
+    for w in SWT_WAVELETS:
+        if stationary_levels(64, w):
+            yield ("swt", w, "x64", str(stationary_levels(64, w)))
+        if stationary_levels(40, w):
+            yield ("swt2", w, "X40x48", str(stationary_levels(40, w)))
     for w in WAVELETS:
         for m in PYWT_MODE:
             for x in ("x64", "x51"):
@@ -86,6 +118,8 @@ def expected(case, level):
     w = pywt.Wavelet(name)
     if kind == "wfilters":
         return {"filters": np.array(w.filter_bank)}
+    if kind in ("swt", "swt2"):
+        return stationary_expected(case, w)
     mode, x = PYWT_MODE[case[2]], INPUTS[case[3]]
     if kind == "dwt":
         cA, cD = pywt.dwt(x[0], w, mode=mode)
@@ -113,6 +147,31 @@ def expected(case, level):
     return {"C": C, "S": S, "rec": rec}
 
 
+def stationary_expected(case, w):
+    """PyWavelets' stationary coefficients in our layouts (rolled back by
+    m_j), which are also the inputs of our inverse, and its inverse."""
+    x, N, L = INPUTS[case[2]], int(case[3]), w.dec_len
+    if case[0] == "swt":
+        theirs = pywt.swt(x[0], w, level=N)  # coarsest level first
+        A = np.array([np.roll(theirs[N - j][0], -shift(j, L)) for j in range(1, N + 1)])
+        D = np.array([np.roll(theirs[N - j][1], -shift(j, L)) for j in range(1, N + 1)])
+        return {"swa": A, "swd": D, "swc": np.vstack([D, A[-1:]]), "rec": pywt.iswt(theirs, w)}
+    theirs = pywt.swt2(x, w, level=N)
+    R, C = x.shape
+    bands = [[], [], [], []]  # A, H, V, D, level 1 first
+    for j in range(1, N + 1):
+        pa, details = theirs[N - j]
+        for b, p in zip(bands, (pa,) + tuple(details)):
+            b.append(np.roll(p, (-shift(j, L),) * 2, axis=(0, 1)))
+    # R x C x pages, written as R x (C pages) column by column, as Scilab's
+    # matrix(M, R, -1) lays an array out.
+    flat = lambda pages: np.stack(pages, axis=2).reshape((R, -1), order="F")  # noqa: E731
+    out = {band: flat(b) for band, b in zip("AHVD", bands)}
+    out["swc"] = flat(bands[1] + bands[2] + bands[3] + bands[0][-1:])
+    out["rec"] = pywt.iswt2(theirs, w)
+    return out
+
+
 def depth(d, k, case):
     """The level a multi-level case went to: its bookkeeping has level + 2 rows."""
     table = {"wavedec": "L", "wavedec2": "S"}.get(case[0])
@@ -133,6 +192,12 @@ def main():
             np.savetxt(os.path.join(d, name + ".txt"), X, fmt="%.17g")
         with open(os.path.join(d, "cases.txt"), "w") as f:
             f.writelines(" ".join(c) + "\n" for c in all_cases)
+        # The stationary inverses run on PyWavelets' coefficients.
+        for k, case in enumerate(all_cases, start=1):
+            if case[0] in ("swt", "swt2"):
+                for what, M in stationary_expected(case, pywt.Wavelet(pywt_name(case[1]))).items():
+                    if what in ("swa", "swd", "A", "H", "V", "D"):
+                        np.savetxt(os.path.join(d, f"case{k}_in_{what}.txt"), np.atleast_2d(M), fmt="%.17g")
         env = dict(os.environ, KELDA_PEER_DIR=d)
         run = subprocess.run([os.environ.get("KELDA_SCILAB", "scilab-cli"), "-nb", "-quit", "-f",
                               os.path.join(HERE, "peer_scilab.sce")], env=env, capture_output=True, text=True)

@@ -8,6 +8,9 @@
 //   wavedec  NAME MODE INPUT LEVEL      (also waverec of perturbed coefficients)
 //   dwt2     NAME MODE INPUT
 //   wavedec2 NAME MODE INPUT LEVEL      (also waverec2 of perturbed coefficients)
+//   swt      NAME INPUT LEVEL           (also iswt of case<k>_in_swa, _in_swd)
+//   swt2     NAME INPUT LEVEL           (also iswt2 of case<k>_in_A, _H, _V, _D,
+//                                        each R x (C N), the N pages side by side)
 // The multi-level cases go LEVEL deep, or as deep as wmaxlev allows.
 // Results are named after the line number: case<k>_<what>.txt.
 
@@ -55,6 +58,30 @@ for k = 1:size(cases, "*")
         put(k, "cH", cH);
         put(k, "cV", cV);
         put(k, "cD", cD);
+    case "swt" then
+        x = input_named(f(3));
+        N = evstr(f(4));
+        [swa, swd] = swt(x, N, name);
+        put(k, "swa", swa);
+        put(k, "swd", swd);
+        put(k, "swc", swt(x, N, name));
+        xr = iswt(input_named("case" + string(k) + "_in_swa"), input_named("case" + string(k) + "_in_swd"), name);
+        put(k, "rec", xr);
+    case "swt2" then
+        X = input_named(f(3));
+        [R, C] = size(X);
+        N = evstr(f(4));
+        [A, H, V, D] = swt2(X, N, name);
+        put(k, "A", matrix(A, R, -1));
+        put(k, "H", matrix(H, R, -1));
+        put(k, "V", matrix(V, R, -1));
+        put(k, "D", matrix(D, R, -1));
+        put(k, "swc", matrix(swt2(X, N, name), R, -1));
+        sub = list();
+        for band = ["A", "H", "V", "D"]
+            sub($ + 1) = matrix(input_named("case" + string(k) + "_in_" + band), R, C, N);
+        end
+        put(k, "rec", iswt2(sub(1), sub(2), sub(3), sub(4), name));
     case "wavedec2" then
         dwtmode(f(3));
         X = input_named(f(4));
