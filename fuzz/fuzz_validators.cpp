@@ -2,13 +2,15 @@
 // argument lists: any kind at any position (real, complex, empty, N-D,
 // strings, string matrices, lists, mlists), missing positions, an input
 // count that may disagree with the list, injected host failures, and any
-// flow, names and integers for the content validators.
+// flow, names (of both wavelet tables), integers and bounds (NaN and
+// infinities among them) for the content validators.
 //
 // Besides the sanitisers, the target traps when a validator leaves a code
 // outside {0, 1, ..., 6, 20}, when a form validator that refuses writes a
 // flow, or when anything other than the host's own error report is printed.
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,18 +54,46 @@ struct Content {
   const char *s[10] = {};
   int z[10][3] = {};
   const char *locs[2] = {};
+  bool null_z[10] = {};
+  double x[2] = {};
+  const double *d[2] = {};  // bounds of a sampled wavelet, or null
+
+  // z[i], or null now and then.
+  int *zp(int i) { return null_z[i] ? nullptr : z[i]; }
 };
 
-// Filled in place: the string pointers point into the same record.
+// A name as fuzz::Input gives it, or now and then a row of the continuous
+// wavelet table.
+std::string any_name(fuzz::Input &in) {
+  if (in.byte() % 4 == 0) return ci[in.range(0, cwtIdentityNum - 1)].wname;
+  return in.name();
+}
+
+// A bound: an array value, or a NaN, an infinity or the largest double.
+double any_bound(fuzz::Input &in) {
+  switch (in.byte() % 8) {
+    case 0: return std::numeric_limits<double>::quiet_NaN();
+    case 1: return in.flag() ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+    case 2: return in.flag() ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest();
+    default: return in.value();
+  }
+}
+
+// Filled in place: the string and bound pointers point into the same record.
 void random_content(fuzz::Input &in, Content &c) {
   c.flow = static_cast<int>(in.range(-2, 12));
   for (int i = 0; i < 10; ++i) {
-    c.text[i] = in.name();
+    c.text[i] = any_name(in);
     c.s[i] = in.byte() % 8 == 0 ? nullptr : c.text[i].c_str();
     for (int &v : c.z[i]) v = in.flag() ? in.size(20) : static_cast<int>(in.range(-2, 2));
+    c.null_z[i] = in.byte() % 16 == 0;
   }
   c.locs[0] = c.s[8];
   c.locs[1] = c.s[9];
+  for (int i = 0; i < 2; ++i) {
+    c.x[i] = any_bound(in);
+    c.d[i] = in.byte() % 8 == 0 ? nullptr : &c.x[i];
+  }
 }
 
 struct Call {
@@ -87,6 +117,11 @@ void check(const Call &k, bool form) {
 #define FORM_CODE(name) [](Call &k) { name(k.ctx, &k.code); }
 #define NAME_CONTENT(name) [](Call &k) { name(k.ctx, &k.code, k.c.s[0]); }
 #define FLOW_NAME_CONTENT(name) [](Call &k) { name(k.ctx, &k.code, k.c.flow, k.c.s[0]); }
+// A sampled mother wavelet's bounds, point count and (ORDER_CONTENT) order,
+// each of them null now and then.
+#define SAMPLING_CONTENT(name) [](Call &k) { name(k.ctx, &k.code, k.c.d[0], k.c.d[1], k.c.zp(1)); }
+#define ORDER_CONTENT(name) [](Call &k) { name(k.ctx, &k.code, k.c.d[0], k.c.d[1], k.c.zp(1), k.c.zp(2)); }
+#define ITERATIONS_CONTENT(name) [](Call &k) { name(k.ctx, &k.code, k.c.s[0], k.c.zp(1)); }
 
 const Validator kForms[] = {
     FORM_CODE(orthfilt_form_validate),
@@ -140,6 +175,19 @@ const Validator kForms[] = {
     FORM(dualtree2D_form_validate),
     FORM(idualtree2D_form_validate),
     FORM(icplxdual2D_form_validate),
+    FORM_CODE(sinus_form_validate),
+    FORM_CODE(poisson_form_validate),
+    FORM_CODE(mexihat_form_validate),
+    FORM_CODE(morlet_form_validate),
+    FORM_CODE(DOGauss_form_validate),
+    FORM_CODE(cauchy_form_validate),
+    FORM_CODE(Gauss_form_validate),
+    FORM_CODE(cmorlet_form_validate),
+    FORM_CODE(shanwavf_form_validate),
+    FORM_CODE(fbspwavf_form_validate),
+    FORM_CODE(wavefun_form_validate),
+    FORM_CODE(wavefun2_form_validate),
+    [](Call &k) { cwt_form_validate(k.ctx, &k.code, &k.flow); },
 };
 
 const Validator kContents[] = {
@@ -200,6 +248,19 @@ const Validator kContents[] = {
     [](Call &k) { swt2_content_validate(k.ctx, &k.code, k.c.flow, k.c.z[2], k.c.s[3]); },
     [](Call &k) { iswt_content_validate(k.ctx, &k.code, k.c.flow, k.c.s[2], k.c.s[3]); },
     [](Call &k) { iswt2_content_validate(k.ctx, &k.code, k.c.flow, k.c.s[2], k.c.s[5]); },
+    SAMPLING_CONTENT(sinus_content_validate),
+    SAMPLING_CONTENT(poisson_content_validate),
+    SAMPLING_CONTENT(mexihat_content_validate),
+    SAMPLING_CONTENT(morlet_content_validate),
+    SAMPLING_CONTENT(DOGauss_content_validate),
+    SAMPLING_CONTENT(cauchy_content_validate),
+    SAMPLING_CONTENT(cmorlet_content_validate),
+    SAMPLING_CONTENT(shanwavf_content_validate),
+    ORDER_CONTENT(Gauss_content_validate),
+    ORDER_CONTENT(fbspwavf_content_validate),
+    ITERATIONS_CONTENT(wavefun_content_validate),
+    ITERATIONS_CONTENT(wavefun2_content_validate),
+    [](Call &k) { cwt_content_validate(k.ctx, &k.code, k.c.s[0]); },
 };
 
 }  // namespace
