@@ -70,6 +70,26 @@ Vector Args::vector(int pos) const {
   return v;
 }
 
+ComplexVector Args::complex_vector(int pos) const {
+  int rows = 0, cols = 0;
+  double *re = nullptr, *im = nullptr;
+  if (kelda_gwsupport_GetComplexMatrixOfDoubles(ctx_, fname_, pos, &rows, &cols, &re, &im) != KELDA_GWSUPPORT_OK)
+    throw Refusal{};
+  if (rows != 1 && cols != 1) refuse("argument #%d must be a vector, not a %d-by-%d matrix.", pos, rows, cols);
+  ComplexVector v;
+  v.re = re;
+  v.im = im;
+  v.n = rows * cols;
+  v.column = cols == 1 && rows > 1;
+  return v;
+}
+
+double Args::number(int pos, const char *what) const {
+  const Matrix m = matrix(pos);
+  if (m.rows != 1 || m.cols != 1) refuse("%s (argument #%d) must be a real scalar.", what, pos);
+  return m.data[0];
+}
+
 std::string Args::text(int pos) const {
   char *s = nullptr;
   if (kelda_gwsupport_GetScalarString(ctx_, fname_, pos, &s) != KELDA_GWSUPPORT_OK) throw Refusal{};
@@ -144,6 +164,19 @@ void Args::output_text(int slot, const std::string &s) const {
     std::free(strings);
     throw Refusal{};
   }
+}
+
+void Args::complex_output(int slot, int rows, int cols, double **re, double **im) const {
+  if (rows == 0 || cols == 0) rows = cols = 0;
+  if (slot > out() && slot > 1) {
+    const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    unused_.emplace_back(2 * n + 1);
+    *re = unused_.back().data();
+    *im = *re + n;
+    return;
+  }
+  if (kelda_gwsupport_AllocComplexMatrixOfDoubles(ctx_, fname_, slot, rows, cols, re, im) != KELDA_GWSUPPORT_OK)
+    throw Refusal{};
 }
 
 void Args::no_output() const { AssignOutputVariable(ctx_, 1) = 0; }

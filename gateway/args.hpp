@@ -31,6 +31,13 @@ struct Vector {
   bool column = false;
 };
 
+// A complex vector argument: real and imaginary parts of n values each.
+struct ComplexVector {
+  const double *re = nullptr, *im = nullptr;
+  int n = 0;
+  bool column = false;
+};
+
 // A real matrix, column-major.
 struct Matrix {
   const double *data = nullptr;
@@ -55,6 +62,9 @@ class Args {
   // that is not of its kind, including arrays of more than two dimensions.
   Vector vector(int pos) const;  // real vector, scalar or []
   Matrix matrix(int pos) const;  // any real 2-D matrix
+  ComplexVector complex_vector(int pos) const;
+  // A real 1 x 1 value; `what` names it in the message ("the bound").
+  double number(int pos, const char *what) const;
   std::string text(int pos) const;
   // A real scalar holding an integer that fits an int; `what` names it in
   // the message ("the level").
@@ -77,6 +87,12 @@ class Args {
   void output_vector(int slot, const std::vector<double> &v, bool column) const;
   void output_vector(int slot, const std::vector<int> &v, bool column) const;
   void output_text(int slot, const std::string &s) const;
+  // Output `slot` as a complex rows x cols matrix; *re and *im receive the
+  // storage of its parts, which the command fills.
+  void complex_output(int slot, int rows, int cols, double **re, double **im) const;
+  void complex_output_vector(int slot, int n, bool column, double **re, double **im) const {
+    complex_output(slot, column ? n : 1, column ? 1 : n, re, im);
+  }
   // A command that returns nothing.
   void no_output() const;
 

@@ -59,45 +59,6 @@ DualFilters filters_at(const Args &a, int pos) {
   return f;
 }
 
-// A complex vector argument: real and imaginary parts of n values.
-struct ComplexVector {
-  const double *re = nullptr, *im = nullptr;
-  int n = 0;
-  bool column = false;
-};
-
-ComplexVector complex_at(const Args &a, int pos) {
-  ComplexVector v;
-  int rows = 0, cols = 0;
-  double *re = nullptr, *im = nullptr;
-  if (kelda_gwsupport_GetComplexMatrixOfDoubles(a.ctx(), a.name(), pos, &rows, &cols, &re, &im) !=
-      KELDA_GWSUPPORT_OK)
-    throw Refusal{};
-  if (rows != 1 && cols != 1)
-    a.refuse("argument #%d must be a vector, not a %d-by-%d matrix.", pos, rows, cols);
-  v.re = re;
-  v.im = im;
-  v.n = rows * cols;
-  v.column = cols == 1 && rows > 1;
-  return v;
-}
-
-// Output `slot` as n complex values, a row or a column; the caller fills
-// *re and *im. A slot the call does not ask for gets scratch storage.
-void complex_out(const Args &a, int slot, int n, bool column, double **re, double **im,
-                 std::vector<double> &scratch) {
-  if (slot > a.out() && slot > 1) {
-    scratch.assign(2 * static_cast<std::size_t>(n) + 1, 0.0);
-    *re = scratch.data();
-    *im = scratch.data() + n;
-    return;
-  }
-  const int rows = n == 0 ? 0 : column ? n : 1, cols = n == 0 ? 0 : column ? 1 : n;
-  if (kelda_gwsupport_AllocComplexMatrixOfDoubles(a.ctx(), a.name(), slot, rows, cols, re, im) !=
-      KELDA_GWSUPPORT_OK)
-    throw Refusal{};
-}
-
 // The mode an inverse passes: only PER or not matters to the library.
 int reading_mode(bool periodic) { return periodic ? PER : SYMH; }
 
@@ -152,8 +113,7 @@ void cmd_dualtree(Args &a) {
   int T = 0;
   const std::vector<int> lengths = decomposition_lengths(a, x.n, N, f.L, mode, T);
   double *re = nullptr, *im = nullptr;
-  std::vector<double> unused;
-  complex_out(a, 1, T, x.column, &re, &im, unused);
+  a.complex_output_vector(1, T, x.column, &re, &im);
   cowavedec(x.data, x.n, re, im, T, f.first.lo1.data(), f.first.hi1.data(), f.first.lo2.data(), f.first.hi2.data(),
             f.later.lo1.data(), f.later.hi1.data(), f.later.lo2.data(), f.later.hi2.data(), f.L, lengths.data(),
             N + 2, N, mode);
@@ -167,7 +127,7 @@ void cmd_idualtree(Args &a) {
   int code = 0, flow = 0;
   idualtree_form_validate(a.ctx(), &code, &flow, a.in());
   a.check(code);
-  const ComplexVector C = complex_at(a, 1);
+  const ComplexVector C = a.complex_vector(1);
   const std::vector<int> lengths = a.integers(2, "the length vector");
   const DualFilters f = filters_at(a, 3);
   const bool periodic = require_length_vector(a, lengths, 2, C.n, f.L);
@@ -194,7 +154,6 @@ void cmd_dualtree2D(Args &a) {
   const SizeTable S = forward_table_2d(a, x, N, f.L, mode, T);
   const auto t = static_cast<std::size_t>(T);
   const int r = S.rows[0], c = S.cols[0];
-  std::vector<double> unused;
   if (a.out() < 3) {
     std::vector<double> trees(2 * t);
     double *t1 = trees.data(), *t2 = trees.data() + t;
@@ -203,7 +162,7 @@ void cmd_dualtree2D(Args &a) {
       a.check_status();
     }
     double *re = nullptr, *im = nullptr;
-    complex_out(a, 1, T, false, &re, &im, unused);
+    a.complex_output_vector(1, T, false, &re, &im);
     copmd(t1, t2, T, r, c, re, im);
     a.check_status();
     output_table(a, 2, S);
@@ -217,8 +176,8 @@ void cmd_dualtree2D(Args &a) {
     a.check_status();
   }
   double *re1 = nullptr, *im1 = nullptr, *re2 = nullptr, *im2 = nullptr;
-  complex_out(a, 1, T, false, &re1, &im1, unused);
-  complex_out(a, 2, T, false, &re2, &im2, unused);
+  a.complex_output_vector(1, T, false, &re1, &im1);
+  a.complex_output_vector(2, T, false, &re2, &im2);
   copmd(trees.data(), trees.data() + t, T, r, c, re1, re2);
   a.check_status();
   copmd(trees.data() + 2 * t, trees.data() + 3 * t, T, r, c, im1, im2);
@@ -232,7 +191,7 @@ void cmd_idualtree2D(Args &a) {
   int code = 0, flow = 0;
   idualtree2D_form_validate(a.ctx(), &code, &flow, a.in());
   a.check(code);
-  const ComplexVector C = complex_at(a, 1);
+  const ComplexVector C = a.complex_vector(1);
   const SizeTable S = read_table(a, 2);
   const DualFilters f = filters_at(a, 3);
   const bool periodic = require_table(a, S, 2, C.n, f.L);
@@ -255,7 +214,7 @@ void cmd_icplxdual2D(Args &a) {
   int code = 0, flow = 0;
   icplxdual2D_form_validate(a.ctx(), &code, &flow, a.in());
   a.check(code);
-  const ComplexVector C1 = complex_at(a, 1), C2 = complex_at(a, 2);
+  const ComplexVector C1 = a.complex_vector(1), C2 = a.complex_vector(2);
   const SizeTable S = read_table(a, 3);
   const DualFilters f = filters_at(a, 4);
   const bool periodic = require_table(a, S, 3, C1.n, f.L);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "cascade_sign.hpp"
 #include "kelda.h"
 #include "kernels.hpp"
 #include "scratch.hpp"
@@ -42,10 +43,6 @@ int find_continuous(const char *name) {
 }
 
 // ------------------------------------------------------------ sampling over the whole support
-
-// Coiflets, symlets and dmey (rows 2, 3, 7 of wif) come out of the cascade
-// with the opposite sign to the toolbox's wavelet function.
-bool negated_family(int family) { return family == 2 || family == 3 || family == 7; }
 
 // A discrete wavelet: f[0] = 0, then the cascade of ten synthesis levels from
 // one detail coefficient, then zeros, all scaled by (sqrt 2)^10.
@@ -78,7 +75,7 @@ void sample_discrete(const wavelet_identity &row, double *f, int fLen) {
   const bool done = kelda_status() == KELDA_STATUS_OK;
   filter_clear();
   if (!done) return;
-  const bool negate = !orthogonal || negated_family(row.family);
+  const bool negate = kelda::cascade::negated(row);
   const double scale = std::pow(1.4142135623730951, 10);
   for (int i = 0; i < fLen; ++i) {
     const double v = i >= 1 && i <= len ? work[i - 1] : 0.0;

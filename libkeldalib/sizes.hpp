@@ -338,17 +338,47 @@ constexpr bool stationary_fits(long long n, long long L, long long N) noexcept {
 // from one detail coefficient; each level turns c values into 2c + F - 2, so
 // an F-tap filter gives 2^10 + (2^10 - 1)(F - 2) samples (1025 for Haar).
 constexpr int full_range_levels = 10;
-constexpr long long full_range_cascade_length(long long F) noexcept {
+// The samples `levels` cascade levels make from one coefficient with F-tap
+// filters, 2^levels + (2^levels - 1)(F - 2); -1 past INT_MAX.
+constexpr long long cascade_length(long long F, int levels) noexcept {
   long long c = 1;
-  for (int k = 0; k < full_range_levels; ++k) c = 2 * c + F - 2;
+  for (int k = 0; k < levels; ++k) {
+    c = 2 * c + F - 2;
+    if (c > INT_MAX) return -1;
+  }
   return c;
 }
+constexpr long long full_range_cascade_length(long long F) noexcept { return cascade_length(F, full_range_levels); }
 // The array full_range_scalef needs: a leading zero and the cascade for a
 // discrete wavelet; at least two sample points for a real wavelet of ci, and
 // two points per half for a complex one (linspace divides by points - 1).
 constexpr long long full_range_discrete_length(long long F) noexcept { return full_range_cascade_length(F) + 1; }
 constexpr int full_range_real_min = 2;
 constexpr int full_range_complex_min = 4;
+
+// A discrete wavelet function after `levels` cascade levels, laid over its
+// support [0, F - 1] at 2^levels points per unit: (F - 1) 2^levels + 1
+// points, a leading zero, the cascade and F - 2 zeros; -1 past INT_MAX.
+constexpr long long cascade_span(long long F, int levels) noexcept {
+  if (F < 2 || levels < 0 || levels > 30) return -1;
+  const long long n = (F - 1) * (1LL << levels) + 1;
+  return n <= INT_MAX ? n : -1;
+}
+// A continuous wavelet sampled for the transform: 2^10 points over [lb, ub]
+// (twice as many values for a complex one).
+constexpr int transform_points = 1 << full_range_levels;
+// Most values the continuous commands put in one result (a sampled
+// wavelet, a scalogram): 2^27, one GiB of doubles.
+constexpr int continuous_values_log2 = 27;
+constexpr long long continuous_values_max = 1LL << continuous_values_log2;
+// Samples of the integrated wavelet that the transform correlates at scale
+// a > 0 with a wavelet sampled over a support of width W: one per signal
+// sample over a W, ceil(a W + 1); -1 when that is not a finite count within
+// INT_MAX.
+inline long long scale_taps(double a, double W) noexcept {
+  const double n = std::ceil(a * W + 1);
+  return std::isfinite(n) && n <= INT_MAX ? static_cast<long long>(n) : -1;
+}
 
 // cwt_len_cal spreads n >= 2 picks (its step divides by n - 1) over a source
 // of at least one sample.
