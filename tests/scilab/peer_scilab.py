@@ -28,8 +28,32 @@ result:
                                     H_1..H_N, V_1..V_N, D_1..D_N, A_N
   iswt2(A', H', V', D', name)     = pywt.iswt2, the primed arrays
                                     PyWavelets' subbands rolled back
+  mexihat, morlet, Gauss, cmorlet,= ContinuousWavelet(...).wavefun at the
+  shanwavf, fbspwavf over PyWavelets' support and point count: mexh,
+    PyWavelets' support             morl; gausN = (-1)^(N(N-1)/2) Gauss(.., N)
+                                    (PyWavelets negates orders 2, 3, 6, 7);
+                                    cmorB-C = cmorlet(.., B, C); shanB-C =
+                                    shanwavf(.., B, C); fbspM-B-C =
+                                    fbspwavf(.., M, B, C)
+  wavefun(name, iter)             = Wavelet(name).wavefun(level=iter):
+                                    orthogonal phi, psi, x (psi negated for
+                                    symlets and coiflets); biorthogonal
+                                    phi1 = phi_d, phi2 = phi_r, psi2 = psi_r,
+                                    psi1 = -psi_r of the wavelet whose
+                                    reconstruction pair is dec_lo reversed and
+                                    its mirror (PyWavelets stops one point
+                                    short of the support's end F - 1, where
+                                    ours are 0); a continuous name (gausN,
+                                    cgauN) = its wavefun(length=2^iter)
+  cwt(x, scales, name)            = pywt.cwt(x, scales, wavelet) (method
+                                    "conv"), real and complex signals, on our
+                                    table's support: mexh [-5, 5] and morl
+                                    [-4, 4] set on PyWavelets' wavelet; gausN
+                                    signed as above; cmor = cmor1.0-1.0, shan =
+                                    shan1.0-1.0, fbsp = fbsp1-1.0-1.0
 
-The multi-level cases go 3 (1-D) or 2 (2-D) levels deep, or as deep as
+Complex results are compared as their real parts stacked over their
+imaginary parts. The multi-level cases go 3 (1-D) or 2 (2-D) levels deep, or as deep as
 wmaxlev allows; the stationary ones up to 3 levels, as deep as the
 stationary rule allows (an even length of at least (L + 1) 2^(N-1); the
 inputs' sizes are multiples of 8, as PyWavelets needs). C' is C with coefficient i (from 1) scaled by 1 + sin(i) / 4. The modes are
@@ -67,7 +91,15 @@ INPUTS = {
     "x51": rng.standard_normal((1, 51)),
     "X40x48": rng.standard_normal((40, 48)),
     "X39x45": rng.standard_normal((39, 45)),
+    "z64_re": rng.standard_normal((1, 64)),
+    "z64_im": rng.standard_normal((1, 64)),
 }
+CWT_SCALES = np.array([1, 1.5, 2, 3.7, 6, 10, 25, 41])  # 25 and 41: wavelets longer than twice x64
+# Our continuous names and PyWavelets' wavelet on the same support.
+CWT_WAVELETS = {"mexh": ("mexh", (-5, 5)), "morl": ("morl", (-4, 4)), "gaus1": ("gaus1", None),
+                "gaus2": ("gaus2", None), "gaus7": ("gaus7", None), "cgau1": ("cgau1", None),
+                "cgau6": ("cgau6", None), "cmor": ("cmor1.0-1.0", None), "shan": ("shan1.0-1.0", None),
+                "fbsp": ("fbsp1-1.0-1.0", None)}
 
 
 def pywt_name(name):
@@ -93,9 +125,50 @@ def shift(j, L):
     return L // 2 * (2 ** j - 1)
 
 
+def gaus_sign(name):
+    """PyWavelets' gausN is (-1)^(N(N-1)/2) times ours."""
+    if not name.startswith("gaus"):
+        return 1
+    N = int(name[4:])
+    return -1 if (N * (N - 1) // 2) % 2 else 1
+
+
+def mother_cases():
+    """(PyWavelets' name, the Scilab call over PyWavelets' support and points)."""
+    n = 1025
+    for name, call in (("mexh", "mexihat"), ("morl", "morlet")):
+        w = pywt.ContinuousWavelet(name)
+        yield name, f"{call}({w.lower_bound:g},{w.upper_bound:g},{n})"
+    for N in range(1, 9):
+        yield f"gaus{N}", f"Gauss(-5,5,{n},{N})"
+    for B, C in ((1.0, 1.0), (1.5, 1.0), (0.5, 2.5)):
+        yield f"cmor{B}-{C}", f"cmorlet(-8,8,{n},{B:g},{C:g})"
+        yield f"shan{B}-{C}", f"shanwavf(-20,20,{n},{B:g},{C:g})"
+        for M in (1, 2, 3):
+            yield f"fbsp{M}-{B}-{C}", f"fbspwavf(-20,20,{n},{M},{B:g},{C:g})"
+
+
+def cwt_wavelet(name):
+    pyname, support = CWT_WAVELETS[name]
+    w = pywt.ContinuousWavelet(pyname)
+    if support:
+        w.lower_bound, w.upper_bound = support
+    return w
+
+
 def cases():
     for w in WAVELETS:
         yield ("wfilters", w)
+    for name, call in mother_cases():
+        yield ("mother", name, call)
+    for w, level in (("db2", "8"), ("db7", "6"), ("sym4", "7"), ("coif3", "6"), ("bior3.5", "6"),
+                     ("rbior2.4", "5"), ("gaus3", "10"), ("cgau5", "9")):
+        kind = ("continuous" if w in pywt.wavelist(kind="continuous")
+                else "orthogonal" if pywt.Wavelet(pywt_name(w)).orthogonal else "biorthogonal")
+        yield ("wavefun", w, level, kind)
+    for w in CWT_WAVELETS:
+        yield ("cwt", w, "x64")
+        yield ("cwt", w, "z64")
     for w in SWT_WAVELETS:
         if stationary_levels(64, w):
             yield ("swt", w, "x64", str(stationary_levels(64, w)))
@@ -115,6 +188,8 @@ def expected(case, level):
     """PyWavelets' results of one case, by the name the Scilab half gives them;
     `level` is the depth of a multi-level case."""
     kind, name = case[0], pywt_name(case[1])
+    if kind in ("mother", "wavefun", "cwt"):
+        return continuous_expected(case)
     w = pywt.Wavelet(name)
     if kind == "wfilters":
         return {"filters": np.array(w.filter_bank)}
@@ -172,6 +247,42 @@ def stationary_expected(case, w):
     return out
 
 
+def stacked(M):
+    """A complex result as its real parts over its imaginary parts."""
+    M = np.atleast_2d(M)
+    return np.vstack([M.real, M.imag]) if np.iscomplexobj(M) else M
+
+
+def continuous_expected(case):
+    kind, name = case[0], pywt_name(case[1])
+    if kind == "mother":
+        psi, _ = pywt.ContinuousWavelet(name).wavefun(length=1025)
+        return {"psi": stacked(gaus_sign(name) * psi)}
+    if kind == "cwt":
+        x = INPUTS["x64"] if case[2] == "x64" else INPUTS["z64_re"] + 1j * INPUTS["z64_im"]
+        coefs, _ = pywt.cwt(x[0], CWT_SCALES, cwt_wavelet(name), method="conv")
+        return {"coefs": stacked(gaus_sign(name) * coefs)}
+    level = int(case[2])
+    if name in pywt.wavelist(kind="continuous"):
+        psi, x = pywt.ContinuousWavelet(name).wavefun(length=2 ** level)
+        return {"psi": stacked(gaus_sign(name) * psi), "x": x}
+    w = pywt.Wavelet(name)
+    if w.orthogonal:
+        phi, psi, x = w.wavefun(level=level)
+        sign = -1 if w.family_name in ("Symlets", "Coiflets") else 1
+        return {"phi": phi, "psi": sign * psi, "x": x}
+    phi_d, _, phi_r, psi_r, x = w.wavefun(level=level)
+    lo = np.array(w.dec_lo)[::-1]
+    F = lo.size
+    hi = np.array([(-1) ** (F - 1 - i) * lo[i] for i in range(F)])
+    mirror = pywt.Wavelet(name + "-mirror", filter_bank=[lo[::-1], hi[::-1], lo, hi])
+    # PyWavelets stops one point short of F - 1; ours ends there, every function at 0.
+    out = {"phi1": phi_d, "psi1": -mirror.wavefun(level=level)[3], "phi2": phi_r, "psi2": psi_r}
+    out = {what: np.append(v, 0.0) for what, v in out.items()}
+    out["x"] = np.append(x, F - 1)
+    return out
+
+
 def depth(d, k, case):
     """The level a multi-level case went to: its bookkeeping has level + 2 rows."""
     table = {"wavedec": "L", "wavedec2": "S"}.get(case[0])
@@ -190,6 +301,7 @@ def main():
     with tempfile.TemporaryDirectory() as d:
         for name, X in INPUTS.items():
             np.savetxt(os.path.join(d, name + ".txt"), X, fmt="%.17g")
+        np.savetxt(os.path.join(d, "scales.txt"), CWT_SCALES[None, :], fmt="%.17g")
         with open(os.path.join(d, "cases.txt"), "w") as f:
             f.writelines(" ".join(c) + "\n" for c in all_cases)
         # The stationary inverses run on PyWavelets' coefficients.

@@ -11,6 +11,10 @@
 //   swt      NAME INPUT LEVEL           (also iswt of case<k>_in_swa, _in_swd)
 //   swt2     NAME INPUT LEVEL           (also iswt2 of case<k>_in_A, _H, _V, _D,
 //                                        each R x (C N), the N pages side by side)
+//   mother   NAME CALL                  (CALL, a sampled mother wavelet's command)
+//   wavefun  NAME ITER KIND             (KIND orthogonal, biorthogonal, continuous)
+//   cwt      NAME INPUT                 (at the scales of scales.txt; INPUT z64 is
+//                                        z64_re + i z64_im)
 // The multi-level cases go LEVEL deep, or as deep as wmaxlev allows.
 // Results are named after the line number: case<k>_<what>.txt.
 
@@ -19,6 +23,15 @@ dir = getenv("KELDA_PEER_DIR");
 
 function put(k, what, M)
     fprintfMat(dir + "/case" + string(k) + "_" + what + ".txt", M, "%.17g");
+endfunction
+
+// A complex result as its real parts over its imaginary parts.
+function put_stacked(k, what, M)
+    if isreal(M) then
+        put(k, what, M);
+    else
+        put(k, what, [real(M); imag(M)]);
+    end
 endfunction
 
 function M = input_named(name)
@@ -82,6 +95,29 @@ for k = 1:size(cases, "*")
             sub($ + 1) = matrix(input_named("case" + string(k) + "_in_" + band), R, C, N);
         end
         put(k, "rec", iswt2(sub(1), sub(2), sub(3), sub(4), name));
+    case "mother" then
+        execstr("psi = " + f(3) + ";");
+        put_stacked(k, "psi", psi);
+    case "wavefun" then
+        iter = evstr(f(3));
+        if f(4) == "biorthogonal" then
+            [phi1, psi1, phi2, psi2, x] = wavefun(name, iter);
+            put(k, "phi1", phi1); put(k, "psi1", psi1); put(k, "phi2", phi2); put(k, "psi2", psi2);
+        elseif f(4) == "orthogonal" then
+            [phi, psi, x] = wavefun(name, iter);
+            put(k, "phi", phi); put(k, "psi", psi);
+        else
+            [psi, x] = wavefun(name, iter);
+            put_stacked(k, "psi", psi);
+        end
+        put(k, "x", x);
+    case "cwt" then
+        if f(3) == "z64" then
+            x = input_named("z64_re") + %i * input_named("z64_im");
+        else
+            x = input_named(f(3));
+        end
+        put_stacked(k, "coefs", cwt(x, input_named("scales"), name));
     case "wavedec2" then
         dwtmode(f(3));
         X = input_named(f(4));
