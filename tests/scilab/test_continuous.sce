@@ -110,9 +110,11 @@ endfunction
 rand("seed", 5);
 x = rand(1, 40) - 0.5 + sin((1:40) / 4);
 scales = [1 1.7 3 8 25 60];   // 25 and 60: wavelets longer than twice the signal
-for w = ["gaus2", "mexh", "morl", "cgau3", "cmor", "shan", "db2", "sym4"]
+for w = ["gaus2", "mexh", "morl", "cgau3", "cmor", "shan", "db2", "sym4", "bior2.2"]
     if or(w == ["db2", "sym4"]) then
         [phi, psi, xval] = wavefun(w, 10);
+    elseif w == "bior2.2" then
+        [phi, psi, phi2, psi2, xval] = wavefun(w, 10);   // the decomposition wavelet
     else
         [psi, xval] = wavefun(w, 10);
     end
@@ -182,6 +184,9 @@ refusals = list( ..
     list("cwt(x, 1e12, ""mexh"")", "cwt", "", "scale 1e+12 is too large"), ..
     list("cwt(x, ones(1, 2^23), ""mexh"")", "cwt", "", "more coefficients than a result may hold"), ..
     list("cwt(x + %i, 2, ""mexh"")", "cwt", U, "Unrecognized"), ..
+    list("cwt([], s, ""mexh"")", "cwt", U, "Unrecognized"), ..
+    list("cwt(x, [], ""mexh"")", "cwt", U, "Unrecognized"), ..
+    list("mexihat([], 1, 5)", "mexihat", U, "Unrecognized"), ..
     list("cwt(rand(4, 4), s, ""mexh"")", "cwt", U, "Unrecognized"), ..
     list("cwt(x, s + %i, ""mexh"")", "cwt", U, "Unrecognized"), ..
     list("cwt(x, s)", "cwt", U, "Unrecognized"), ..
