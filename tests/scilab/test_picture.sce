@@ -51,6 +51,7 @@ kelda_refused("wimwrite([1 %nan; 3 4], pics + ""/a.png"")", "wimwrite", "", "NaN
 kelda_refused("wimwrite([1 2; -%inf 4], pics + ""/a.png"")", "wimwrite", "", "an infinite value at (2, 1)");
 kelda_refused("wimwrite(X + %i, pics + ""/a.png"")", "wimwrite", "", "must be real");
 kelda_refused("wimwrite(matrix(1:8, 2, 2, 2), pics + ""/a.png"")", "wimwrite", "", "3 dimensions");
+kelda_refused("wimwrite(zeros(1, 1000001), pics + ""/a.png"")", "wimwrite", "", "at most 1000000 rows and 1000000 columns");
 kelda_refused("wimwrite(X, 3)", "wimwrite", "", "file name (argument #2) must be a single string");
 kelda_refused("wimwrite(X, [""a.png"" ""b.png""])", "wimwrite", "", "must be a single string");
 kelda_refused("wimwrite(X, """")", "wimwrite", "", "file name (argument #2) is empty");
