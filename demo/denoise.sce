@@ -1,5 +1,6 @@
 // kelda demo: wavelet denoising of a noisy signal, then the energy of the
-// subbands of a two-dimensional decomposition of a generated image.
+// subbands of a two-dimensional decomposition of a generated image, and
+// pictures of the image, its decomposition and the signal's scalogram.
 //
 // scripts/demo.sh runs it in scilab-cli. It reads the environment:
 //   KELDA_LOADER        the toolbox's loader.sce (required)
@@ -144,7 +145,20 @@ wimwrite(X, out + "/image.png");
 Mo = mosaic(C2, S2, N2, wname);
 wimwrite(Mo, out + "/decomposition.png");
 
+// The scalogram of the noisy signal: |cwt| with the complex Morlet wavelet
+// at the scales 2, 4, ..., 512, one row per scale (the smallest at the top),
+// each column the mean of four samples so that the picture is 512 wide.
+// The two jumps show as cones narrowing to their positions at the small
+// scales, the two sine periods as the bright band at the large ones, the
+// noise as the speckle along the top.
+scales = 2:2:512;
+[cf, sc] = cwt(y, scales, "cmor");
+sc4 = (sc(:, 1:4:$) + sc(:, 2:4:$) + sc(:, 3:4:$) + sc(:, 4:4:$)) / 4;
+wimwrite(sc4, out + "/scalogram.png", "jet");
+
 mprintf("\nPictures in %s\n", out);
 mprintf("  image.png           the %d x %d test image (grey)\n", m, m);
 mprintf("  decomposition.png   its %d-level %s decomposition, %d x %d (grey)\n", N2, wname, ..
         size(Mo, 1), size(Mo, 2));
+mprintf("  scalogram.png       |cwt| of the noisy signal, cmor at scales %d to %d (rows) by time, %d x %d (jet)\n", ..
+        scales(1), scales($), size(sc4, 1), size(sc4, 2));
