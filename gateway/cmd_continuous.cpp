@@ -164,14 +164,16 @@ struct Functions {
 Functions cascade(const Args &a, const std::vector<double> &low, const std::vector<double> &high, int iter,
                   bool negate, int span) {
   const int F = static_cast<int>(low.size());
-  const int len = static_cast<int>(sizes::cascade_length(F, iter));
+  const long long len = sizes::cascade_length(F, iter);
+  if (F < 2 || len + 1 > span) a.refuse("the filters of this wavelet do not fit its grid.");
   Functions f;
   f.phi.assign(static_cast<std::size_t>(span), 0.0);
   f.psi.assign(static_cast<std::size_t>(span), 0.0);
   const double one = 1.0, scale = std::pow(1.4142135623730951, iter);
-  upcoef(&one, 1, low.data(), high.data(), F, f.phi.data() + 1, len, len, "a", iter);
+  const int n = static_cast<int>(len);
+  upcoef(&one, 1, low.data(), high.data(), F, f.phi.data() + 1, n, n, "a", iter);
   a.check_status();
-  upcoef(&one, 1, low.data(), high.data(), F, f.psi.data() + 1, len, len, "d", iter);
+  upcoef(&one, 1, low.data(), high.data(), F, f.psi.data() + 1, n, n, "d", iter);
   a.check_status();
   for (double &v : f.phi) v *= scale;
   for (double &v : f.psi) v *= negate ? -scale : scale;

@@ -173,7 +173,8 @@ void one_scale(const Args &a, const Signal &x, const Integral &I, const Taps &t,
 }
 
 // The magnitudes |c| into output 2 and the shares of energy
-// 100 |c|^2 / sum |c|^2 into output 3 (all 0 for a zero transform).
+// 100 |c|^2 / sum |c|^2 into output 3 (all 0 for a zero transform; a NaN
+// coefficient makes them all NaN).
 void scalograms(const Args &a, const double *re, const double *im, int S, int n) {
   const std::size_t count = static_cast<std::size_t>(S) * static_cast<std::size_t>(n);
   double *mag = a.output(2, S, n);
@@ -186,7 +187,7 @@ void scalograms(const Args &a, const double *re, const double *im, int S, int n)
   double *energy = a.output(3, S, n);
   for (std::size_t i = 0; i < count; ++i) {
     const double e = im ? re[i] * re[i] + im[i] * im[i] : re[i] * re[i];
-    energy[i] = total > 0 ? 100 * e / total : 0.0;
+    energy[i] = total == 0 ? 0.0 : 100 * e / total;
   }
 }
 

@@ -339,13 +339,11 @@ constexpr bool stationary_fits(long long n, long long L, long long N) noexcept {
 // an F-tap filter gives 2^10 + (2^10 - 1)(F - 2) samples (1025 for Haar).
 constexpr int full_range_levels = 10;
 // The samples `levels` cascade levels make from one coefficient with F-tap
-// filters, 2^levels + (2^levels - 1)(F - 2); -1 past INT_MAX.
+// filters, 2^levels + (2^levels - 1)(F - 2), for F <= INT_MAX and
+// levels <= 30 (no 64-bit overflow).
 constexpr long long cascade_length(long long F, int levels) noexcept {
   long long c = 1;
-  for (int k = 0; k < levels; ++k) {
-    c = 2 * c + F - 2;
-    if (c > INT_MAX) return -1;
-  }
+  for (int k = 0; k < levels; ++k) c = 2 * c + F - 2;
   return c;
 }
 constexpr long long full_range_cascade_length(long long F) noexcept { return cascade_length(F, full_range_levels); }

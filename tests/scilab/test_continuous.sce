@@ -133,6 +133,8 @@ kelda_close(sc, abs(c), 1e-15, "the scalogram is |coefs|");
 kelda_close(e, 100 * abs(c).^2 / sum(abs(c).^2), 1e-12, "the energy shares");
 [c, sc, e] = cwt(zeros(1, 16), [1 2], "mexh");
 kelda_check(and(c == 0) & and(sc == 0) & and(e == 0), "a zero signal has no energy and no NaN");
+[c, sc, e] = cwt([1 2 %nan 4 5 6 7 8], [1 2], "mexh");
+kelda_check(or(isnan(c)) & and(isnan(e)), "a NaN sample spreads to the coefficients it meets and to the shares");
 
 // ---------------------------------------------------------------- wrong calls
 x = rand(1, 32); x0 = x; s = [1 2 4]; s0 = s;
