@@ -76,20 +76,18 @@ Integral integrated(const Args &a, const std::string &w) {
   I.dx = t[1] - t[0];
   I.W = ub - lb;
   I.P = points;
-  I.re.resize(static_cast<std::size_t>(points));
-  double s = 0;
-  for (int k = 0; k < points; ++k) {
-    s += psi[static_cast<std::size_t>(k)];
-    I.re[static_cast<std::size_t>(k)] = s * I.dx;
-  }
-  if (complex) {
-    I.im.resize(static_cast<std::size_t>(points));
-    s = 0;
-    for (int k = 0; k < points; ++k) {
-      s += psi[static_cast<std::size_t>(points + k)];
-      I.im[static_cast<std::size_t>(k)] = -(s * I.dx);
+  // The running sum of `points` samples from `from`, times dx (negated: the
+  // conjugate's imaginary part).
+  const auto running = [&](std::size_t from, bool negate, std::vector<double> &out) {
+    out.resize(static_cast<std::size_t>(points));
+    double sum = 0;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      sum += psi[from + k];
+      out[k] = negate ? -(sum * I.dx) : sum * I.dx;
     }
-  }
+  };
+  running(0, false, I.re);
+  if (complex) running(static_cast<std::size_t>(points), true, I.im);
   return I;
 }
 
@@ -177,18 +175,16 @@ void one_scale(const Args &a, const Signal &x, const Integral &I, const Taps &t,
 // coefficient makes them all NaN).
 void scalograms(const Args &a, const double *re, const double *im, int S, int n) {
   const std::size_t count = static_cast<std::size_t>(S) * static_cast<std::size_t>(n);
+  const auto power = [&](std::size_t i) { return im ? re[i] * re[i] + im[i] * im[i] : re[i] * re[i]; };
   double *mag = a.output(2, S, n);
   double total = 0;
   for (std::size_t i = 0; i < count; ++i) {
     mag[i] = im ? std::hypot(re[i], im[i]) : std::fabs(re[i]);
-    total += im ? re[i] * re[i] + im[i] * im[i] : re[i] * re[i];
+    total += power(i);
   }
   if (a.out() < 3) return;
   double *energy = a.output(3, S, n);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double e = im ? re[i] * re[i] + im[i] * im[i] : re[i] * re[i];
-    energy[i] = total == 0 ? 0.0 : 100 * e / total;
-  }
+  for (std::size_t i = 0; i < count; ++i) energy[i] = total == 0 ? 0.0 : 100 * power(i) / total;
 }
 
 }  // namespace
