@@ -1,6 +1,7 @@
-// Multi-level 2-D decomposition and reconstruction of a 2048 x 2048 matrix
-// over five levels (db4, sym8), and one 3-D level of a 128^3 volume (db2),
-// in SYMH. Each benchmark also reports the peak of the memory the library
+// Multi-level 2-D decomposition and reconstruction of a square matrix over
+// five levels (db4, sym8; 2048 x 2048, and 256 x 256 for instruction counts
+// under callgrind), and one 3-D level of a cube (db2, db4; 256^3, 128^3, and
+// 64^3 for callgrind), in SYMH. Each benchmark also reports the peak of the memory the library
 // allocated during one call, over the size of the input (the allocation
 // functions defined below count it).
 #include <benchmark/benchmark.h>
@@ -97,7 +98,8 @@ Bank bank(const char *name) {
 }
 
 const char *kWavelets[] = {"db4", "sym8"};
-constexpr int kSide = 2048, kLevels = 5;
+const char *kWavelets3[] = {"db2", "db4"};
+constexpr int kLevels = 5;
 
 // Peak bytes the library held during fn(), over the input's bytes.
 template <class Fn>
@@ -113,28 +115,29 @@ struct Decomposition {
   std::vector<double> C;
 };
 
-Decomposition decompose(const std::vector<double> &x, const Bank &b) {
+Decomposition decompose(const std::vector<double> &x, int side, const Bank &b) {
   Decomposition d{std::vector<int>(2 * (kLevels + 2)), {}};
-  matrix_wavedec_len_cal(kSide, kSide, kLevels, b.L, d.S.data());
+  matrix_wavedec_len_cal(side, side, kLevels, b.L, d.S.data());
   int T = 0;
   wave_mem_cal(d.S.data(), kLevels, &T);
   d.C.assign(T, 0.0);
-  wavedec2(x.data(), kSide, kSide, b.lowD.data(), b.highD.data(), b.L, d.S.data(), d.C.data(), T, kLevels, SYMH);
+  wavedec2(x.data(), side, side, b.lowD.data(), b.highD.data(), b.L, d.S.data(), d.C.data(), T, kLevels, SYMH);
   return d;
 }
 
 void BM_wavedec2(benchmark::State &state) {
   const Bank b = bank(kWavelets[state.range(0)]);
-  const auto x = random_vec(static_cast<std::size_t>(kSide) * kSide, 1);
-  Decomposition d = decompose(x, b);
+  const int side = static_cast<int>(state.range(1));
+  const auto x = random_vec(static_cast<std::size_t>(side) * side, 1);
+  Decomposition d = decompose(x, side, b);
   const int T = static_cast<int>(d.C.size());
   for (auto _ : state) {
-    wavedec2(x.data(), kSide, kSide, b.lowD.data(), b.highD.data(), b.L, d.S.data(), d.C.data(), T, kLevels, SYMH);
+    wavedec2(x.data(), side, side, b.lowD.data(), b.highD.data(), b.L, d.S.data(), d.C.data(), T, kLevels, SYMH);
     benchmark::DoNotOptimize(d.C.data());
     benchmark::ClobberMemory();
   }
   state.counters["peak_scratch_over_input"] = peak_ratio(
-      [&] { wavedec2(x.data(), kSide, kSide, b.lowD.data(), b.highD.data(), b.L, d.S.data(), d.C.data(), T, kLevels, SYMH); },
+      [&] { wavedec2(x.data(), side, side, b.lowD.data(), b.highD.data(), b.L, d.S.data(), d.C.data(), T, kLevels, SYMH); },
       x.size());
   state.SetLabel(kWavelets[state.range(0)]);
   state.SetItemsProcessed(state.iterations() * x.size());
@@ -142,12 +145,13 @@ void BM_wavedec2(benchmark::State &state) {
 
 void BM_waverec2(benchmark::State &state) {
   const Bank b = bank(kWavelets[state.range(0)]);
-  const auto x = random_vec(static_cast<std::size_t>(kSide) * kSide, 1);
-  const Decomposition d = decompose(x, b);
+  const int side = static_cast<int>(state.range(1));
+  const auto x = random_vec(static_cast<std::size_t>(side) * side, 1);
+  const Decomposition d = decompose(x, side, b);
   const int T = static_cast<int>(d.C.size());
   std::vector<double> out(x.size());
   auto call = [&] {
-    waverec2(d.C.data(), T, b.lowR.data(), b.highR.data(), b.L, out.data(), kSide, kSide, d.S.data(), kLevels, SYMH);
+    waverec2(d.C.data(), T, b.lowR.data(), b.highR.data(), b.L, out.data(), side, side, d.S.data(), kLevels, SYMH);
   };
   for (auto _ : state) {
     call();
@@ -159,15 +163,14 @@ void BM_waverec2(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * x.size());
 }
 
-constexpr int kCube = 128;
-
 void BM_dwt3(benchmark::State &state) {
-  const Bank b = bank("db2");
-  const auto x = random_vec(static_cast<std::size_t>(kCube) * kCube * kCube, 2);
-  const int o = (kCube + b.L - 1) / 2;
+  const Bank b = bank(kWavelets3[state.range(0)]);
+  const int cube = static_cast<int>(state.range(1));
+  const auto x = random_vec(static_cast<std::size_t>(cube) * cube * cube, 2);
+  const int o = (cube + b.L - 1) / 2;
   std::vector<double> out(8 * static_cast<std::size_t>(o) * o * o);
   auto call = [&] {
-    dwt3(x.data(), kCube, kCube, kCube, out.data(), 0, 0, 0, o, o, o, b.lowD.data(), b.highD.data(), b.lowD.data(),
+    dwt3(x.data(), cube, cube, cube, out.data(), 0, 0, 0, o, o, o, b.lowD.data(), b.highD.data(), b.lowD.data(),
          b.highD.data(), b.lowD.data(), b.highD.data(), b.L, b.L, b.L, SYMH);
   };
   for (auto _ : state) {
@@ -176,16 +179,18 @@ void BM_dwt3(benchmark::State &state) {
     benchmark::ClobberMemory();
   }
   state.counters["peak_scratch_over_input"] = peak_ratio(call, x.size());
+  state.SetLabel(kWavelets3[state.range(0)]);
   state.SetItemsProcessed(state.iterations() * x.size());
 }
 
 void BM_idwt3(benchmark::State &state) {
-  const Bank b = bank("db2");
-  const int o = (kCube + b.L - 1) / 2;
+  const Bank b = bank(kWavelets3[state.range(0)]);
+  const int cube = static_cast<int>(state.range(1));
+  const int o = (cube + b.L - 1) / 2;
   const auto in = random_vec(8 * static_cast<std::size_t>(o) * o * o, 3);
-  std::vector<double> out(static_cast<std::size_t>(kCube) * kCube * kCube);
+  std::vector<double> out(static_cast<std::size_t>(cube) * cube * cube);
   auto call = [&] {
-    idwt3(in.data(), o, o, o, out.data(), kCube, kCube, kCube, b.lowR.data(), b.highR.data(), b.lowR.data(),
+    idwt3(in.data(), o, o, o, out.data(), cube, cube, cube, b.lowR.data(), b.highR.data(), b.lowR.data(),
           b.highR.data(), b.lowR.data(), b.highR.data(), b.L, b.L, b.L);
   };
   for (auto _ : state) {
@@ -195,13 +200,15 @@ void BM_idwt3(benchmark::State &state) {
   }
   // The reconstructed volume is the matrix the scratch is compared with.
   state.counters["peak_scratch_over_input"] = peak_ratio(call, out.size());
+  state.SetLabel(kWavelets3[state.range(0)]);
   state.SetItemsProcessed(state.iterations() * out.size());
 }
 
 }  // namespace
 
-BENCHMARK(BM_wavedec2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_waverec2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_dwt3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_idwt3)->Unit(benchmark::kMillisecond);
+// Arguments: the wavelet (an index into kWavelets or kWavelets3) and the side.
+BENCHMARK(BM_wavedec2)->ArgsProduct({{0, 1}, {2048, 256}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_waverec2)->ArgsProduct({{0, 1}, {2048, 256}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_dwt3)->ArgsProduct({{0, 1}, {256, 128, 64}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_idwt3)->ArgsProduct({{0, 1}, {256, 128, 64}})->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

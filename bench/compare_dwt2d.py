@@ -100,8 +100,10 @@ gb = subprocess.run([os.path.join(build, "bench", "bench_dwt2d"), "--benchmark_f
 bench = {}
 for b in json.loads(gb)["benchmarks"]:
     if b.get("aggregate_name") == "median":
-        kind, _, arg = b["run_name"].replace("BM_", "").partition("/")
-        bench[(kind, ("db4", "sym8")[int(arg)] if arg else "db2")] = (b["real_time"], b["peak_scratch_over_input"])
+        kind, wavelet, side = b["run_name"].replace("BM_", "").split("/")
+        if int(side) == (CUBE if kind.endswith("3") else SIDE):
+            names = ("db2", "db4") if kind.endswith("3") else ("db4", "sym8")
+            bench[(kind, names[int(wavelet)])] = (b["real_time"], b["peak_scratch_over_input"])
 
 print(f"{'transform':<10}{'wavelet':<8}{'size':>11}{'kelda ms':>10}{'pywt ms':>9}{'kelda Ms/s':>12}{'pywt Ms/s':>11}"
       f"{'ratio':>7}{'bench ms':>10}{'scratch/input':>15}")

@@ -60,26 +60,28 @@ bool dwt_neo_line(const double *x, int L, const double *lowD, const double *high
 
 int per_scratch_length(int F) noexcept { return 2 * (F + 4); }
 
+long idwt_first(int n, int m, int F, bool per) noexcept {
+  // feed_even gives 2n + 1 samples; the full convolution has 2n + F, of
+  // which the centred m are kept. The forward PER level reads
+  // x[2i + ceil(F/2) - j]; its inverse is advanced by F - ceil(F/2).
+  return per ? F - (F + 1) / 2 : centre(2L * n + F, m);
+}
+
 bool idwt_line_window(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
                       int m, long i0, long i1, bool per, double *out, double *scratch) noexcept {
   if (!idwt_fits(n, m, F, per) || i0 < 0 || i1 > m || i0 > i1) return false;
+  const long first = idwt_first(n, m, F, per);
   if (!per) {
-    // feed_even gives 2n + 1 samples; the full convolution has N = 2n + F,
-    // of which the centred m are kept.
-    const long N = 2L * n + F;
-    conv_up2(cA, lowR, cD, highR, n, F, 1, centre(N, m) + i0, out, static_cast<int>(i1 - i0));
+    conv_up2(cA, lowR, cD, highR, n, F, 1, first + i0, out, static_cast<int>(i1 - i0));
     return true;
   }
-  // The forward PER level reads x[2i + ceil(F/2) - j]; its inverse is the
-  // synthesis convolution of the periodically continued coefficients,
-  // advanced by F - ceil(F/2): sample i is s[first + i] with s the polyphase
-  // convolution (phase 1) of the continued vectors. Sample i reads the
+  // Periodic: sample i is s[first + i] with s the polyphase convolution
+  // (phase 1) of the periodically continued coefficients. Sample i reads the
   // coefficients q in [floor((first + i - F) / 2), floor((first + i - 1) / 2)],
   // so only the first `head` and the samples from `tail` on reach past
   // either end (fewer than F/2 + 1 each): those are computed from short
   // wrapped copies, the rest straight from cA and cD. Every sample sums the
   // same terms in the same order either way.
-  const long first = F - (F + 1) / 2;
   const long head = std::clamp<long>(F - first, 0, m);
   const long tail = std::clamp<long>(2L * n + 1 - first, head, m);
   const long avail = per_scratch_length(F) / 2;

@@ -43,6 +43,12 @@ bool idwt_per_line(const double *cA, const double *cD, int n, const double *lowR
 bool idwt_line(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
                double *out, int m, bool per, double *scratch) noexcept;
 
+// Sample i of an m-sample inverse level from n coefficients of each kind is
+// sample idwt_first + i of the convolution of the upsampled coefficients
+// (value q at position 2q + 1) with the filter; the periodic level reads the
+// coefficients with their index taken modulo n.
+long idwt_first(int n, int m, int F, bool per) noexcept;
+
 // Samples i0 .. i1-1 of that m-sample inverse level, into out[0 .. i1-i0):
 // lets a 2-D pass compute a band of a column's samples. Each sample has the
 // same bits as in the whole line.

@@ -18,13 +18,15 @@
 // Neither direction holds a whole intermediate matrix: the forward level
 // works in vertical strips of subband columns (each strip's row results are
 // turned into its subband columns while they are in cache), the inverse in
-// horizontal bands of output rows. Rows of a column-major matrix are
-// strided; they are copied into contiguous lines a block at a time, and the
-// results copied back the same way.
+// vertical strips of output columns, fed by a ring of whole columns of the
+// column pass. Rows of a column-major matrix are
+// strided; the row passes run across the columns (lines.hpp), each row a
+// vector lane, so nothing is copied into contiguous rows.
 #include "dwt2d.hpp"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "dwt1d.hpp"
 #include "extension.hpp"
@@ -39,48 +41,21 @@ namespace kelda::dwt2d {
 namespace {
 
 using kelda::kernel::conv_keep2;
-using kelda::lines::gather;
-using kelda::lines::scatter;
-constexpr int kBlock = kelda::lines::kMatrixBlock;
+using kelda::lines::Extended;
 
-// Subband columns computed together. The forward level works through the
-// subbands in vertical strips of this many columns: the row pass computes,
-// for every row, only the outputs of one strip, and the column pass turns
-// them into the strip's subband columns at once, so the row results of a
-// strip stay in cache instead of filling a whole matrix.
-constexpr int kStrip = 128;
+// The forward level works through the subbands in vertical strips: the row
+// pass computes, for every row, the outputs of one strip's columns, and the
+// column pass turns them into the strip's subband columns while they are
+// still in the second-level cache. A strip is as wide as lets its two
+// matrices of row results fit in kCacheBytes, within these bounds.
+constexpr long kCacheBytes = 512L << 10;
+constexpr int kMinStrip = 8, kMaxStrip = 128;
 
-// Where the samples of the extended matrix come from, before the column
-// extension: column e is column e - F of x, or a column of `head` (the F
-// samples that the row extension puts before each row, m x F) or `tail` (the
-// samples after, m x tailLen), all column-major.
-struct RowExtended {
-  const double *x, *head, *tail;
-  long m;
-  int n, F;
-  const double *column(long e) const {
-    if (e < F) return head + m * e;
-    if (e < F + n) return x + m * (e - F);
-    return tail + m * (e - F - n);
-  }
-};
-
-// head and tail of every row: its two ends are copied into a line (the row
-// extension reads at most F + 1 samples at each end) and extended.
-void row_edges(const double *x, int m, int n, int F, int mode, double *head, double *tail, Workspace &ws) {
-  const int tailLen = neo_extended_length(n, F, mode) - n - F, reach = std::min(n, F + 1);
-  double *lines = ws.lines.data(), *hb = ws.outLo.data(), *tb = ws.outHi.data();
-  for (int i0 = 0; i0 < m; i0 += kBlock) {
-    const int nb = std::min(kBlock, m - i0);
-    for (int b = 0; b < nb; ++b) {
-      double *line = lines + static_cast<long>(b) * n;
-      for (int c = 0; c < reach; ++c) line[c] = x[i0 + b + static_cast<long>(m) * c];
-      for (int c = n - reach; c < n; ++c) line[c] = x[i0 + b + static_cast<long>(m) * c];
-      kelda::extension::edges(line, n, F, mode, hb + static_cast<long>(b) * F, tb + static_cast<long>(b) * tailLen);
-    }
-    scatter(hb, nb, F, head + i0, 1, m);
-    scatter(tb, nb, tailLen, tail + i0, 1, m);
-  }
+// Subband columns in a strip whose row results have `rowsOut` rows, for
+// subbands of c columns.
+int strip_width(int rowsOut, int c) {
+  const long fit = kCacheBytes / (2L * static_cast<long>(sizeof(double)) * std::max(rowsOut, 1));
+  return static_cast<int>(std::clamp<long>(std::min<long>(fit, kMaxStrip), kMinStrip, std::max(c, 1)));
 }
 
 // SP1 border rows of the extended matrix: the rows were extended first, and
@@ -88,11 +63,10 @@ void row_edges(const double *x, int m, int n, int F, int mode, double *head, dou
 // sample by sample, as the column extension of the extended matrix does.
 // Rows 0 .. F-1 of `border` (N samples each) lie above row 0, rows F .. 2F-1
 // below row m-1.
-void sp1_border(const RowExtended &src, int N, double *border, double *lines) {
-  const int m = static_cast<int>(src.m), F = src.F;
+void sp1_border(const Extended &src, int m, int F, int N, double *border, double *lines) {
   const int from[4] = {0, 1, m - 2, m - 1};
   for (int k = 0; k < 4; ++k)
-    for (long e = 0; e < N; ++e) lines[k * static_cast<long>(N) + e] = src.column(e)[from[k]];
+    for (long e = 0; e < N; ++e) lines[k * static_cast<long>(N) + e] = src.line(e)[from[k]];
   const long w = N;
   const double *y0 = lines, *y1 = lines + w, *z1 = lines + 2 * w, *z0 = lines + 3 * w;
   for (int k = 1; k <= F; ++k) {  // k rows above row 0
@@ -106,36 +80,22 @@ void sp1_border(const RowExtended &src, int N, double *border, double *lines) {
 }
 
 // Row pass of one strip: subband columns j0 .. j0+S-1 of every row, into
-// lo/hi (rowsOut x S, column-major, row top + i for row i of x). The strip
-// reads the extended columns a .. a+W-1.
-void strip_rows(const RowExtended &src, Filters f, int N, long firstC, int j0, int S, int rowsOut, int top,
+// lo/hi (rowsOut x S, column-major, row top + i for row i of x). With SP1
+// the 2F border rows fill rows 0 .. F-1 and m+F .. m+2F-1.
+void strip_rows(const Extended &src, int m, Filters f, int F, long firstC, int j0, int S, int rowsOut, int top,
                 const double *border, Workspace &ws) {
-  const int m = static_cast<int>(src.m), F = src.F;
-  // Samples outside 0 .. N-1 are zeros, which the kernel supplies itself.
-  const long a = std::clamp<long>(firstC + 2 * static_cast<long>(j0) - (F - 1), 0, N - 1);
-  const long end = std::clamp<long>(firstC + 2 * static_cast<long>(j0 + S - 1) + 1, a + 1, N);
-  const int W = static_cast<int>(end - a);
-  const long first = firstC + 2 * static_cast<long>(j0) - a;
-  double *lines = ws.lines.data(), *oLo = ws.outLo.data(), *oHi = ws.outHi.data();
-  for (int i0 = 0; i0 < m; i0 += kBlock) {
-    const int nb = std::min(kBlock, m - i0);
-    for (int w = 0; w < W; ++w) {
-      const double *col = src.column(a + w) + i0;
-      __builtin_prefetch(col + kBlock);
-      for (int b = 0; b < nb; ++b) lines[static_cast<long>(b) * W + w] = col[b];
-    }
-    for (int b = 0; b < nb; ++b)
-      conv_keep2(lines + static_cast<long>(b) * W, W, f.low, f.high, F, first, 2, oLo + static_cast<long>(b) * S,
-                 oHi + static_cast<long>(b) * S, S);
-    scatter(oLo, nb, S, ws.lo.data() + top + i0, 1, rowsOut);
-    scatter(oHi, nb, S, ws.hi.data() + top + i0, 1, rowsOut);
-  }
+  const long first = firstC + 2L * j0;
+  kelda::lines::forward(src, f, F, first, S, m, ws.lo.data() + top, ws.hi.data() + top, rowsOut, ws.terms);
   if (border == nullptr) return;
+  const int N = static_cast<int>(src.total());
+  double *oLo = ws.outLo.data(), *oHi = ws.outHi.data();
   for (int r = 0; r < 2 * F; ++r) {  // SP1: the border rows, above and below
-    conv_keep2(border + static_cast<long>(r) * N + a, W, f.low, f.high, F, first, 2, oLo, oHi, S);
-    const int at = r < F ? r : m + r;
-    scatter(oLo, 1, S, ws.lo.data() + at, 1, rowsOut);
-    scatter(oHi, 1, S, ws.hi.data() + at, 1, rowsOut);
+    conv_keep2(border + static_cast<long>(r) * N, N, f.low, f.high, F, first, 2, oLo, oHi, S);
+    const long at = r < F ? r : m + r;
+    for (int j = 0; j < S; ++j) {
+      ws.lo[at + static_cast<long>(rowsOut) * j] = oLo[j];
+      ws.hi[at + static_cast<long>(rowsOut) * j] = oHi[j];
+    }
   }
 }
 
@@ -153,17 +113,21 @@ void strip_cols(const double *R, int m, int rowsOut, Filters f, int F, int mode,
   }
 }
 
-// Output rows of the inverse computed together: the column pass produces a
-// band of this many rows of its two results, and the row pass turns the band
-// into rows of the output while it is in cache.
-constexpr int kRows = 256;
+// The inverse works through the output in vertical strips of columns. The
+// row pass of a strip reads a window of the columns of the column pass's
+// two results (P from cA and cH, Q from cV and cD); each such column is
+// computed whole, once, into a ring of slots as the strips move right, and
+// read by every strip whose window holds it. A strip is as wide as lets
+// the ring fit in kCacheBytes, within these bounds.
+constexpr int kMinColumns = 2, kMaxColumns = 128;
 
-// Samples i0 .. i0+nb-1 of one column's inverse level (coefficients a,
-// low-pass, and d, high-pass), computed alone; `seg` holds
-// per_scratch_length(F) doubles.
-void column_rows(const double *a, const double *d, int r, Filters f, int F, int oR, bool per, int i0, int nb,
-                 double *out, double *seg) {
-  kelda::dwt1d::idwt_line_window(a, d, r, f.low, f.high, F, oR, i0, i0 + nb, per, out, seg);
+// Slots of the ring that a strip of K columns needs (its window is at most
+// (K + F) / 2 + 1 columns).
+int ring_slots(int K, int F) { return (K + F) / 2 + 2; }
+
+int inverse_strip(int m, int F) {
+  const long fit = kCacheBytes / (2L * static_cast<long>(sizeof(double)) * std::max(m, 1));
+  return static_cast<int>(std::clamp<long>(2 * (fit - 2) - F, kMinColumns, kMaxColumns));
 }
 
 }  // namespace
@@ -171,13 +135,11 @@ void column_rows(const double *a, const double *d, int r, Filters f, int F, int 
 bool reserve_forward(Workspace &ws, int m, int n, int c, int F, int mode) noexcept {
   const int M = neo_extended_length(m, F, mode), N = neo_extended_length(n, F, mode);
   const bool sp1 = mode == SP1;
-  const int rowsOut = sp1 ? M : m, tailLen = N - n - F;
-  // A strip holds kStrip subband columns, or all of them when there are fewer.
-  const std::size_t strip = static_cast<std::size_t>(rowsOut) * std::clamp(c, 1, kStrip);
-  const std::size_t block = static_cast<std::size_t>(kBlock);
-  const std::size_t lineLen = std::max<std::size_t>(n, 2 * kStrip + F);
-  return ws.lo.ensure(strip) && ws.hi.ensure(strip) && ws.lines.ensure(std::max(block * lineLen, 4 * std::size_t(N))) &&
-         ws.outLo.ensure(block * std::max(kStrip, F)) && ws.outHi.ensure(block * std::max(kStrip, tailLen)) &&
+  const int rowsOut = sp1 ? M : m, tailLen = N - n - F, S = strip_width(rowsOut, c);
+  const std::size_t strip = static_cast<std::size_t>(rowsOut) * S;
+  const std::size_t edges = static_cast<std::size_t>(kelda::lines::edge_scratch_length(n, F));
+  return ws.lo.ensure(strip) && ws.hi.ensure(strip) && ws.terms.reserve(F) &&
+         ws.lines.ensure(std::max(edges, 4 * std::size_t(N))) && ws.outLo.ensure(S) && ws.outHi.ensure(S) &&
          ws.ext.ensure(2 * static_cast<std::size_t>(F) + 1) &&
          ws.edge.ensure(static_cast<std::size_t>(m) * (F + tailLen) + (sp1 ? 2 * std::size_t(F) * N : 0));
 }
@@ -188,20 +150,21 @@ bool forward(const double *x, int m, int n, Filters row, Filters col, int F, int
   const int N = neo_extended_length(n, F, mode);
   const bool sp1 = mode == SP1;
   const int rowsOut = sp1 ? neo_extended_length(m, F, mode) : m, tailLen = N - n - F;
+  const int S = strip_width(rowsOut, oC);
 
   // The row extension of every row first, then strip by strip, left to
   // right, the strip's rows and then its columns.
   double *head = ws.edge.data(), *tail = head + static_cast<long>(m) * F;
   double *border = sp1 ? tail + static_cast<long>(m) * tailLen : nullptr;
-  row_edges(x, m, n, F, mode, head, tail, ws);
-  const RowExtended src{x, head, tail, m, n, F};
-  if (sp1) sp1_border(src, N, border, ws.lines.data());
-  for (int j0 = 0; j0 < oC; j0 += kStrip) {
-    const int S = std::min(kStrip, oC - j0);
-    strip_rows(src, row, N, firstC, j0, S, rowsOut, sp1 ? F : 0, border, ws);
+  kelda::lines::edges(x, m, n, m, F, mode, head, tail, ws.lines.data());
+  const Extended src{{head, x, tail}, {m, m, m}, {F, n, tailLen}};
+  if (sp1) sp1_border(src, m, F, N, border, ws.lines.data());
+  for (int j0 = 0; j0 < oC; j0 += S) {
+    const int w = std::min(S, oC - j0);
+    strip_rows(src, m, row, F, firstC, j0, w, rowsOut, sp1 ? F : 0, border, ws);
     const long at = static_cast<long>(oR) * j0;
-    strip_cols(ws.lo.data(), m, rowsOut, col, F, mode, oR, S, firstR, cA + at, cH + at, ws);
-    strip_cols(ws.hi.data(), m, rowsOut, col, F, mode, oR, S, firstR, cV + at, cD + at, ws);
+    strip_cols(ws.lo.data(), m, rowsOut, col, F, mode, oR, w, firstR, cA + at, cH + at, ws);
+    strip_cols(ws.hi.data(), m, rowsOut, col, F, mode, oR, w, firstR, cV + at, cD + at, ws);
   }
   return true;
 }
@@ -214,41 +177,35 @@ bool forward_neo(const double *x, int m, int n, Filters row, Filters col, int F,
                  ws);
 }
 
-bool reserve_inverse(Workspace &ws, int c, int m, int n, int F) noexcept {
-  const std::size_t band = static_cast<std::size_t>(std::min(kRows, m)) * c, block = static_cast<std::size_t>(kBlock);
+bool reserve_inverse(Workspace &ws, int c, int m, int, int F) noexcept {
+  const std::size_t ring = static_cast<std::size_t>(ring_slots(inverse_strip(m, F), F)) * m;
   const std::size_t wrap = static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(F));
-  return ws.lo.ensure(band) && ws.hi.ensure(band) && ws.lines.ensure(2 * block * c) && ws.outLo.ensure(block * n) &&
-         ws.ext.ensure(wrap) && ws.edge.ensure(wrap);
+  return ws.lo.ensure(ring) && ws.hi.ensure(ring) && ws.terms.reserve(F) && ws.table.reserve(c) &&
+         ws.edge.ensure(wrap);
 }
 
 bool inverse(const double *cA, const double *cH, const double *cV, const double *cD, int r, int c, Filters row,
              Filters col, int F, double *out, int oR, int oC, bool per, Workspace &ws) noexcept {
   if (!reserve_inverse(ws, c, oR, oC, F)) return false;
-  // A band holds kRows output rows, or all of them when there are fewer.
-  const int rows = std::min(kRows, oR);
-  double *P = ws.lo.data(), *Q = ws.hi.data(), *s = ws.ext.data();
-  double *pl = ws.lines.data(), *ql = pl + static_cast<long>(kBlock) * c, *ob = ws.outLo.data();
-
-  for (int i0 = 0; i0 < oR; i0 += rows) {
-    const int nb = std::min(rows, oR - i0);
-    // Columns: rows i0 .. i0+nb-1 of P (from cA and cH) and Q (from cV and
-    // cD), rows x c each.
-    for (int k = 0; k < c; ++k) {
-      const long in = static_cast<long>(r) * k, o = static_cast<long>(rows) * k;
-      column_rows(cA + in, cH + in, r, col, F, oR, per, i0, nb, P + o, ws.edge.data());
-      column_rows(cV + in, cD + in, r, col, F, oR, per, i0, nb, Q + o, ws.edge.data());
+  const int K = inverse_strip(oR, F), W = ring_slots(K, F);
+  double *P = ws.lo.data(), *Q = ws.hi.data();
+  // Columns u of the window are counted without wrapping (a periodic level
+  // reads column u mod c); slot u mod W holds column u.
+  auto column = [&](long u) { return per ? (u % c + c) % c : u; };
+  auto slot = [&](long u) { return (u % W + W) % W * static_cast<long>(oR); };
+  long have = std::numeric_limits<long>::min();  // columns below `have` are in the ring
+  for (int k0 = 0; k0 < oC; k0 += K) {
+    const int k1 = std::min(oC, k0 + K);
+    kelda::lines::Reach w = kelda::lines::inverse_reach(c, F, oC, per, k0, k1);
+    if (!per) w.lo = std::max(w.lo, 0L), w.hi = std::min(w.hi, static_cast<long>(c));
+    for (long u = std::max(w.lo, have); u < w.hi; ++u) {
+      const long in = static_cast<long>(r) * column(u);
+      kelda::dwt1d::idwt_line(cA + in, cH + in, r, col.low, col.high, F, P + slot(u), oR, per, ws.edge.data());
+      kelda::dwt1d::idwt_line(cV + in, cD + in, r, col.low, col.high, F, Q + slot(u), oR, per, ws.edge.data());
     }
-    // Rows of P (low-pass) and Q (high-pass) into the rows of out.
-    for (int b0 = 0; b0 < nb; b0 += kBlock) {
-      const int nbb = std::min(kBlock, nb - b0);
-      gather(P + b0, 1, rows, nbb, c, pl);
-      gather(Q + b0, 1, rows, nbb, c, ql);
-      for (int b = 0; b < nbb; ++b) {
-        const long at = static_cast<long>(b) * c;
-        kelda::dwt1d::idwt_line(pl + at, ql + at, c, row.low, row.high, F, ob + static_cast<long>(b) * oC, oC, per, s);
-      }
-      scatter(ob, nbb, oC, out + i0 + b0, 1, oR);
-    }
+    have = std::max(have, w.hi);
+    for (long u = w.lo; u < w.hi; ++u) ws.table.a[column(u)] = P + slot(u), ws.table.d[column(u)] = Q + slot(u);
+    kelda::lines::inverse(ws.table, c, row, F, oC, per, k0, k1, oR, out, oR, ws.terms);
   }
   return true;
 }

@@ -19,12 +19,14 @@ using kelda::lines::Filters;
 
 // Scratch of the single-level passes, grown on demand and reused.
 struct Workspace {
-  kelda::scratch::Buffer lo, hi;        // a strip of row results (forward), a band of column results (inverse)
-  kelda::scratch::Buffer lines;         // a block of gathered lines
-  kelda::scratch::Buffer outLo, outHi;  // a block of transformed lines
-  kelda::scratch::Buffer ext;           // one line's extension edges, or the periodic inverse's scratch
+  kelda::scratch::Buffer lo, hi;        // a strip of row results (forward), a ring of column results (inverse)
+  kelda::lines::Terms terms;            // the terms of one output line of a row pass
+  kelda::lines::Table table;            // the inverse row pass's input columns
+  kelda::scratch::Buffer lines;         // the row ends being extended, or SP1's rows next to the border
+  kelda::scratch::Buffer outLo, outHi;  // SP1: a border row's outputs in one strip
+  kelda::scratch::Buffer ext;           // one column's extension edges
   kelda::scratch::Buffer edge;          // the row extension of x and SP1's border rows (forward), wrapped
-                                        // coefficients of a band (inverse)
+                                        // coefficients of a column (inverse)
 };
 
 // Forward level. Subband element (i, j) is element (firstR + 2i, firstC + 2j)

@@ -3,12 +3,12 @@
 //
 // dwt3 runs the single-level line transform along dimension 2, then 1, then
 // 3; idwt3 inverts along 3, then 1, then 2. Lines along dimension 1 are
-// contiguous in a column-major volume; lines along dimensions 2 and 3 are
-// strided, so they are gathered a block at a time into contiguous lines and
-// the results scattered back. Each line goes through exactly the 1-D level
-// that the layout-changing composition (slice transpositions, moving the
-// third dimension to the front) would give it, so the results agree bit for
-// bit with that composition without its full-volume copies.
+// contiguous in a column-major volume and go through the 1-D level one by
+// one; along dimensions 2 and 3 the passes run across lines (lines.hpp),
+// each line of the volume a vector lane. Each line gets exactly the 1-D
+// level that the layout-changing composition (slice transpositions, moving
+// the third dimension to the front) would give it, so the results agree bit
+// for bit with that composition without its full-volume copies.
 #include <algorithm>
 
 #include "dwt1d.hpp"
@@ -24,9 +24,11 @@ namespace {
 namespace check = kelda::dwt2d;
 namespace sizes = kelda::sizes;
 namespace status = kelda::status;
+using kelda::lines::Extended;
 using kelda::lines::Filters;
+using kelda::lines::Table;
+using kelda::lines::Terms;
 using kelda::scratch::Buffer;
-constexpr int kBlock = kelda::lines::kVolumeBlock;
 
 // The filters of one dimension and their length.
 struct Axis {
@@ -34,51 +36,11 @@ struct Axis {
   int F;
 };
 
-// Line scratch shared by every pass of one call.
-struct Lines {
-  Buffer a, d, outLo, outHi, ext;
-  bool reserve(int len, int out, int extLen) {
-    return a.ensure(static_cast<std::size_t>(kBlock) * len) && d.ensure(static_cast<std::size_t>(kBlock) * len) &&
-           outLo.ensure(static_cast<std::size_t>(kBlock) * out) && outHi.ensure(static_cast<std::size_t>(kBlock) * out) &&
-           ext.ensure(static_cast<std::size_t>(extLen));
-  }
-};
-
-// Forward along strided lines: `count` lines of `len` samples, line p's
-// sample k at src[p + step*k]; results go to lo/hi at p + outStep*k.
-void forward_strided(const double *src, long count, int len, long step, Axis x, int n, int mode, double *lo,
-                     double *hi, long outStep, Lines &w) {
-  for (long p0 = 0; p0 < count; p0 += kBlock) {
-    const int nb = static_cast<int>(std::min<long>(kBlock, count - p0));
-    kelda::lines::gather(src + p0, 1, step, nb, len, w.a.data());
-    for (int b = 0; b < nb; ++b)
-      kelda::dwt1d::dwt_neo_line(w.a.data() + static_cast<long>(b) * len, len, x.f.low, x.f.high, x.F,
-                                 w.outLo.data() + static_cast<long>(b) * n, w.outHi.data() + static_cast<long>(b) * n,
-                                 n, mode, w.ext.data());
-    kelda::lines::scatter(w.outLo.data(), nb, n, lo + p0, 1, outStep);
-    kelda::lines::scatter(w.outHi.data(), nb, n, hi + p0, 1, outStep);
-  }
-}
+// Lanes of the dimension-3 forward pass staged together (see forward3).
+constexpr long kStageLanes = 64;
 
 void inverse_line(const double *a, const double *d, int n, Axis x, double *out, int m, bool per, double *scratch) {
   kelda::dwt1d::idwt_line(a, d, n, x.f.low, x.f.high, x.F, out, m, per, scratch);
-}
-
-// Inverse along strided lines: line p of the approximation and detail at
-// a[p + step*k], d[p + step*k]; output line p at out[p + outStep*k].
-void inverse_strided(const double *a, const double *d, long count, int n, long step, Axis x, int m, double *out,
-                     long outStep, bool per, Lines &w) {
-  for (long p0 = 0; p0 < count; p0 += kBlock) {
-    const int nb = static_cast<int>(std::min<long>(kBlock, count - p0));
-    kelda::lines::gather(a + p0, 1, step, nb, n, w.a.data());
-    kelda::lines::gather(d + p0, 1, step, nb, n, w.d.data());
-    for (int b = 0; b < nb; ++b) {
-      const long at = static_cast<long>(b) * n;
-      inverse_line(w.a.data() + at, w.d.data() + at, n, x, w.outLo.data() + static_cast<long>(b) * m, m, per,
-                   w.ext.data());
-    }
-    kelda::lines::scatter(w.outLo.data(), nb, m, out + p0, 1, outStep);
-  }
 }
 
 // A d1 x d2 x d3 volume, `count` of them one after another: each side at
@@ -112,18 +74,26 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
       !check::forward_side(kSide[1], d2, f2.F, mode, o2, 1) || !check::forward_side(kSide[0], d1, f1.F, mode, o1, 1) ||
       !check::forward_side(kSide[2], d3, f3.F, mode, o3, 1))
     return;
+  using kelda::dwt1d::neo_extended_length;
   const long p1 = static_cast<long>(d1) * o2, plane = static_cast<long>(o1) * o2, q = plane * d3, V = plane * o3;
   // The four volumes before the last pass (o1 x o2 x d3, those of subbands
   // 0, 2, 4, 6) are kept in the output itself when they fit: volume g in the
   // place of subbands 2g and 2g + 1, with the same layout. The last pass
-  // copies a block of lines out of it before it writes that block's results,
-  // which land on those same lines, so nothing unread is overwritten.
+  // copies a block of lanes of every plane out of it before it writes that
+  // block's results, which land on those same lanes, so nothing unread is
+  // overwritten.
   const bool inPlace = q <= 2 * V;
-  const int edge = kelda::dwt1d::neo_edge_length(std::max({f1.F, f2.F, f3.F}));
-  Lines w;
-  Buffer lo, hi, own;
-  if (!w.reserve(std::max(d2, d3), std::max(o2, o3), edge) || !lo.ensure(static_cast<std::size_t>(p1)) ||
-      !hi.ensure(static_cast<std::size_t>(p1)) || (!inPlace && !own.ensure(4 * static_cast<std::size_t>(q))))
+  const long tail2 = neo_extended_length(d2, f2.F, mode) - d2 - f2.F;
+  const long tail3 = neo_extended_length(d3, f3.F, mode) - d3 - f3.F;
+  const long edge2 = static_cast<long>(d1) * (f2.F + tail2), edge3 = plane * (f3.F + tail3);
+  const long ends = std::max(kelda::lines::edge_scratch_length(d2, f2.F), kelda::lines::edge_scratch_length(d3, f3.F));
+  Terms terms;
+  Buffer lo, hi, own, edge, scratch, ext, stage;
+  if (!terms.reserve(std::max(f2.F, f3.F)) || !lo.ensure(static_cast<std::size_t>(p1)) ||
+      !hi.ensure(static_cast<std::size_t>(p1)) || (!inPlace && !own.ensure(4 * static_cast<std::size_t>(q))) ||
+      !edge.ensure(static_cast<std::size_t>(std::max(edge2, edge3))) || !scratch.ensure(static_cast<std::size_t>(ends)) ||
+      !ext.ensure(static_cast<std::size_t>(kelda::dwt1d::neo_edge_length(f1.F))) ||
+      !stage.ensure(static_cast<std::size_t>(kStageLanes) * d3))
     return;
   double *Q = inPlace ? out : own.data();
   const long qStep = inPlace ? 2 * V : q;
@@ -131,20 +101,37 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   // of slice k into two d1 x o2 slices, then their columns into slice k of
   // the four volumes.
   const long s1 = static_cast<long>(d1) * d2;
+  double *head = edge.data();
   for (long k = 0; k < d3; ++k) {
-    forward_strided(in + k * s1, d1, d2, d1, f2, o2, mode, lo.data(), hi.data(), d1, w);
+    const double *slice = in + k * s1;
+    double *tail = head + static_cast<long>(d1) * f2.F;
+    kelda::lines::edges(slice, d1, d2, d1, f2.F, mode, head, tail, scratch.data());
+    const Extended rows{{head, slice, tail}, {d1, d1, d1}, {f2.F, d2, tail2}};
+    kelda::lines::forward(rows, f2.f, f2.F, kelda::dwt1d::neo_first(d2, f2.F, mode), o2, d1, lo.data(), hi.data(), d1,
+                          terms);
     for (int h2 = 0; h2 < 2; ++h2) {
       const double *src = (h2 == 0 ? lo : hi).data();
       double *qLo = Q + (2 * h2) * qStep + k * plane, *qHi = Q + (2 * h2 + 1) * qStep + k * plane;
       for (long j = 0; j < o2; ++j)
         kelda::dwt1d::dwt_neo_line(src + j * d1, d1, f1.f.low, f1.f.high, f1.F, qLo + j * o1, qHi + j * o1, o1, mode,
-                                   w.ext.data());
+                                   ext.data());
     }
   }
-  // Dimension 3: lines of stride o1*o2 straight into the output subbands.
-  for (int g = 0; g < 4; ++g)
-    forward_strided(Q + g * qStep, plane, d3, plane, f3, o3, mode, out + (2 * g) * V, out + (2 * g + 1) * V, plane,
-                    w);
+  // Dimension 3, across the planes of each volume: its extension first,
+  // then a block of lanes at a time, staged, into the output subbands.
+  const long first3 = kelda::dwt1d::neo_first(d3, f3.F, mode);
+  for (int g = 0; g < 4; ++g) {
+    const double *vol = Q + g * qStep;
+    double *tail = head + plane * f3.F;
+    kelda::lines::edges(vol, plane, d3, plane, f3.F, mode, head, tail, scratch.data());
+    for (long i0 = 0; i0 < plane; i0 += kStageLanes) {
+      const long nb = std::min(kStageLanes, plane - i0);
+      for (long e = 0; e < d3; ++e) std::copy_n(vol + e * plane + i0, nb, stage.data() + e * nb);
+      const Extended planes{{head + i0, stage.data(), tail + i0}, {plane, nb, plane}, {f3.F, d3, tail3}};
+      kelda::lines::forward(planes, f3.f, f3.F, first3, o3, nb, out + (2 * g) * V + i0, out + (2 * g + 1) * V + i0,
+                            plane, terms);
+    }
+  }
 }
 
 void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int o2, int o3, Axis f3, Axis f1,
@@ -156,28 +143,32 @@ void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int
     return;
   const long plane = static_cast<long>(d1) * d2, V = plane * d3;
   const long r = plane * o3, s = static_cast<long>(o1) * d2;
-  const int scratch = kelda::dwt1d::per_scratch_length(std::max({f1.F, f2.F, f3.F}));
-  Lines w;
-  Buffer R, S;
-  if (!w.reserve(std::max(d2, d3), std::max(o2, o3), scratch) || !R.ensure(4 * static_cast<std::size_t>(r)) ||
-      !S.ensure(2 * static_cast<std::size_t>(s)))
+  Terms terms;
+  Table table;
+  Buffer R, S, seg;
+  if (!terms.reserve(std::max(f3.F, f2.F)) || !table.reserve(std::max(d3, d2)) ||
+      !R.ensure(4 * static_cast<std::size_t>(r)) ||
+      !S.ensure(2 * static_cast<std::size_t>(s)) ||
+      !seg.ensure(static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(f1.F))))
     return;
-  // Dimension 3: subband pairs (0, 1), (2, 3), (4, 5), (6, 7) into four
-  // d1 x d2 x o3 volumes.
-  for (int g = 0; g < 4; ++g)
-    inverse_strided(in + (2 * g) * V, in + (2 * g + 1) * V, plane, d3, plane, f3, o3, R.data() + g * r, plane, per,
-                    w);
+  // Dimension 3, across the planes: subband pairs (0, 1), (2, 3), (4, 5),
+  // (6, 7) into four d1 x d2 x o3 volumes.
+  for (int g = 0; g < 4; ++g) {
+    table.evenly(in + (2 * g) * V, in + (2 * g + 1) * V, plane, d3);
+    kelda::lines::inverse(table, d3, f3.f, f3.F, o3, per, 0, o3, plane, R.data() + g * r, plane, terms);
+  }
   // Dimensions 1 and 2, one slice at a time: the columns of slice k of the
-  // pairs (0, 1) and (2, 3) into two o1 x d2 slices, then their rows into
-  // slice k of the output.
+  // pairs (0, 1) and (2, 3) into two o1 x d2 slices, then their rows, across
+  // the columns, into slice k of the output.
   const long sOut = static_cast<long>(o1) * o2;
+  table.evenly(S.data(), S.data() + s, o1, d2);
   for (long k = 0; k < o3; ++k) {
     for (int g = 0; g < 2; ++g) {
       const double *a = R.data() + (2 * g) * r + k * plane, *d = R.data() + (2 * g + 1) * r + k * plane;
       for (long j = 0; j < d2; ++j)
-        inverse_line(a + j * d1, d + j * d1, d1, f1, S.data() + g * s + j * o1, o1, per, w.ext.data());
+        inverse_line(a + j * d1, d + j * d1, d1, f1, S.data() + g * s + j * o1, o1, per, seg.data());
     }
-    inverse_strided(S.data(), S.data() + s, o1, d2, o1, f2, o2, out + k * sOut, o1, per, w);
+    kelda::lines::inverse(table, d2, f2.f, f2.F, o2, per, 0, o2, o1, out + k * sOut, o1, terms);
   }
 }
 

@@ -472,6 +472,7 @@ void up_any(const double *const *c, const double *const *f, long n, int F, int p
 }  // namespace
 
 void allow_wide_vectors(bool allowed) noexcept { allow_simd = allowed; }
+bool wide_vectors_allowed() noexcept { return allow_simd; }
 
 void conv_keep2(const double *x, int len, const double *f0, const double *f1, int F, long first, int step,
                 double *y0, double *y1, int n, long dilation) noexcept {

@@ -65,4 +65,29 @@ double sum_of_squares(const double *x, long n) noexcept;
 // the same bits either way; the switch exists so that tests can show it.
 void allow_wide_vectors(bool allowed) noexcept;
 
+// ------------------------------------------------------------ across lines
+// The kernels of the 2-D and 3-D passes along a dimension whose samples are
+// strided in memory: each output line is a weighted sum of whole input
+// lines, and each lane (a position along the lines, contiguous in memory)
+// is its own output, so vector lanes run along the contiguous dimension and
+// no line is ever gathered. Callers list the terms of a sum from the last
+// filter tap to the first and leave out the lines that lie outside the
+// signal, which gives each lane the bits of the strided kernels above.
+
+// Two filters over the same lines, the forward pass. For i < n and k = 0, 1:
+//     y_k[i] = sum_{t=0..T-1} c_k[t] * line[t][i]
+// accumulated in the order t = 0, 1, .., T-1 from +0.
+void lines_keep2(const double *const *line, const double *c0, const double *c1, int T, double *y0, double *y1,
+                 long n) noexcept;
+
+// Two branches summed as the inverse kernel sums them, detail plus
+// approximation: for i < n
+//     y[i] = D[i] + A[i],  A[i] = sum_{t=0..Ta-1} ca[t] * a[t][i],  D likewise,
+// each sum accumulated in t order from +0.
+void lines_up2(const double *const *a, const double *ca, int Ta, const double *const *d, const double *cd, int Td,
+               double *y, long n) noexcept;
+
+// Whether allow_wide_vectors lets the kernels use the wide vector units.
+bool wide_vectors_allowed() noexcept;
+
 }  // namespace kelda::kernel

@@ -1,8 +1,14 @@
-// Strided lines of a column-major matrix or volume copied into contiguous
-// ones and back, for the 2-D and 3-D passes that run the 1-D level along a
-// dimension whose samples are not adjacent in memory. Internal to
-// libkeldalib; inline, because the copies sit in the passes' inner loops.
+// The 2-D and 3-D passes along a dimension whose samples are strided in
+// memory (the rows of a column-major matrix, the second and third dimension
+// of a volume). A pass sees the data as lines: line k holds sample k of
+// every 1-D signal, one signal per lane, and the lanes are contiguous. Each
+// output line is a weighted sum of input lines (kelda::kernel::lines_keep2
+// and lines_up2), so no signal is ever gathered into a contiguous copy and
+// each lane gets exactly the bits of the 1-D level along its signal.
+// Internal to libkeldalib.
 #pragma once
+
+#include "scratch.hpp"
 
 namespace kelda::lines {
 
@@ -12,35 +18,83 @@ struct Filters {
   const double *low, *high;
 };
 
-// Lines of a matrix pass copied together: the gather reads this many
-// neighbouring samples (one of each line) at once.
-constexpr int kMatrixBlock = 16;
+// Lanes worked on together: a block's input lines stay in the first-level
+// cache while every output line of the block is summed from them.
+constexpr long kLaneBlock = 256;
 
-// Lines of a volume pass copied together. Volume lines are short, so fewer
-// of them per block keep a block in the first-level cache.
-constexpr int kVolumeBlock = 8;
+// The terms of one output line: the lines it sums (two lists for the two
+// branches of an inverse pass) and their weights.
+class Terms {
+ public:
+  // Room for filters of F taps; false when out of memory.
+  bool reserve(int F) noexcept;
+  const double **a = nullptr, **d = nullptr;
+  double *ca = nullptr, *cd = nullptr;
 
-// Lines lie side by side (lineStep 1) in every caller, so the block that
-// follows starts `count` samples further on: it is prefetched while this one
-// is copied, because a run of a few samples per line is too short for the
-// hardware prefetcher to notice.
+ private:
+  kelda::scratch::Buffer store_;
+};
 
-// dst[b*len + j] = src[b*lineStep + j*sampleStep] for b < count, j < len.
-inline void gather(const double *src, long lineStep, long sampleStep, int count, int len, double *dst) noexcept {
-  for (long j = 0; j < len; ++j) {
-    const double *s = src + j * sampleStep;
-    __builtin_prefetch(s + count * lineStep);
-    for (long b = 0; b < count; ++b) dst[b * len + j] = s[b * lineStep];
+// A signal extended at both ends, seen as lines: the `len[0]` lines before
+// the signal, its own `len[1]` lines, the `len[2]` after it. Line k of piece
+// p starts at base[p] + k * stride[p].
+struct Extended {
+  const double *base[3];
+  long stride[3], len[3];
+  long total() const { return len[0] + len[1] + len[2]; }
+  const double *line(long e) const {
+    for (int p = 0; p < 3; ++p) {
+      if (e < len[p]) return base[p] + e * stride[p];
+      e -= len[p];
+    }
+    return nullptr;
   }
-}
+};
 
-// dst[b*lineStep + j*sampleStep] = src[b*len + j] for b < count, j < len.
-inline void scatter(const double *src, int count, int len, double *dst, long lineStep, long sampleStep) noexcept {
-  for (long j = 0; j < len; ++j) {
-    double *d = dst + j * sampleStep;
-    __builtin_prefetch(d + count * lineStep, 1);
-    for (long b = 0; b < count; ++b) d[b * lineStep] = src[b * len + j];
-  }
-}
+// Forward pass: for lanes [0, lanes) and j < S, output lines
+//     lo_j = sum_{t=F-1..0} low[t] * x.line(first + 2j - t),   hi_j likewise,
+// with lines outside the extended signal left out; lo_j starts at
+// lo + j * outStride, hi_j at hi + j * outStride.
+void forward(const Extended &x, Filters f, int F, long first, long S, long lanes, double *lo, double *hi,
+             long outStride, Terms &terms) noexcept;
+
+// The lines of the two inputs of an inverse pass, by index: approximation
+// line q at a[q], detail line q at d[q].
+class Table {
+ public:
+  // Room for c lines of each; false when out of memory.
+  bool reserve(long c) noexcept;
+  // Lines at a + q * stride and d + q * stride, q < c.
+  void evenly(const double *a0, const double *d0, long stride, long c) noexcept;
+  const double **a = nullptr, **d = nullptr;
+
+ private:
+  kelda::scratch::Buffer store_;
+};
+
+// Inverse pass: for lanes [0, lanes) and k0 <= k < k1, output line k (at
+// out + k * outStride) is sample k of the m-sample inverse level of every
+// lane from c approximation and c detail lines, as kelda::dwt1d::idwt_line
+// computes it, periodic or not. Only the lines that those samples read are
+// looked up in the table (inverse_reach).
+void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0, long k1, long lanes, double *out,
+             long outStride, Terms &terms) noexcept;
+
+// The coefficients that samples k0 .. k1-1 (k0 < k1) of that level read:
+// q in [lo, hi), before a periodic level wraps q modulo c and before a
+// plain level leaves out those outside [0, c).
+struct Reach {
+  long lo, hi;
+};
+Reach inverse_reach(int c, int F, int m, bool per, long k0, long k1) noexcept;
+
+// The extension of `count` strided signals of `len` samples (signal p's
+// sample k at x[p + k * step]) by F samples at each end in `mode`, as lines
+// of `count` lanes: the F lines before the signal go to head (line e at
+// head + e * count), the lines after it (F, or F + 1 for an odd PER length)
+// to tail. `scratch` holds edge_scratch_length(len, F) doubles.
+void edges(const double *x, long count, int len, long step, int F, int mode, double *head, double *tail,
+           double *scratch) noexcept;
+long edge_scratch_length(int len, int F) noexcept;
 
 }  // namespace kelda::lines

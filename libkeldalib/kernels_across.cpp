@@ -1,0 +1,159 @@
+// The across-lines kernels (see kernels.hpp). Every vector lane is its own
+// output and does the same operations in the same order, so the vector
+// width changes no bits: each kernel is compiled for AVX-512, AVX2 and the
+// baseline, and every call takes the widest that the processor runs and
+// allow_wide_vectors allows.
+#include "kernels.hpp"
+
+// The vector types below never cross a function boundary (everything is
+// inlined into the entry points), so the ABI note about passing wide
+// vectors does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#include <cstring>
+
+namespace kelda::kernel {
+namespace {
+
+// Spelled out one by one: an alias template does not carry the attribute
+// through its parameter.
+using v1 = double __attribute__((vector_size(8)));
+using v2 = double __attribute__((vector_size(16)));
+using v4 = double __attribute__((vector_size(32)));
+using v8 = double __attribute__((vector_size(64)));
+
+template <class V>
+[[gnu::always_inline]] inline V load(const double *p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V>
+[[gnu::always_inline]] inline void store(double *p, const V &v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// U vectors of lanes at once while whole groups fit, then one vector at a
+// time, then single lanes: all three do the same per-lane operations.
+template <class V, int U>
+[[gnu::always_inline]] inline long keep2_groups(const double *const *line, const double *c0, const double *c1, int T,
+                                                double *y0, double *y1, long i, long n) {
+  constexpr int K = sizeof(V) / sizeof(double);
+  for (; i + U * K <= n; i += U * K) {
+    V a0[U] = {}, a1[U] = {};
+    for (int t = 0; t < T; ++t) {
+      const double *p = line[t] + i;
+      const double w0 = c0[t], w1 = c1[t];
+#pragma GCC unroll 8
+      for (int u = 0; u < U; ++u) {
+        const V v = load<V>(p + u * K);
+        a0[u] = v * w0 + a0[u];
+        a1[u] = v * w1 + a1[u];
+      }
+    }
+#pragma GCC unroll 8
+    for (int u = 0; u < U; ++u) store(y0 + i + u * K, a0[u]), store(y1 + i + u * K, a1[u]);
+  }
+  return i;
+}
+
+template <class V, int U>
+[[gnu::always_inline]] inline void keep2(const double *const *line, const double *c0, const double *c1, int T,
+                                         double *y0, double *y1, long n) {
+  long i = keep2_groups<V, U>(line, c0, c1, T, y0, y1, 0, n);
+  i = keep2_groups<V, 1>(line, c0, c1, T, y0, y1, i, n);
+  keep2_groups<v1, 1>(line, c0, c1, T, y0, y1, i, n);
+}
+
+template <class V, int U>
+[[gnu::always_inline]] inline long up2_groups(const double *const *a, const double *ca, int Ta, const double *const *d,
+                                              const double *cd, int Td, double *y, long i, long n) {
+  constexpr int K = sizeof(V) / sizeof(double);
+  for (; i + U * K <= n; i += U * K) {
+    V sa[U] = {}, sd[U] = {};
+    for (int t = 0; t < Ta; ++t) {
+      const double *p = a[t] + i;
+      const double w = ca[t];
+#pragma GCC unroll 8
+      for (int u = 0; u < U; ++u) sa[u] = load<V>(p + u * K) * w + sa[u];
+    }
+    for (int t = 0; t < Td; ++t) {
+      const double *p = d[t] + i;
+      const double w = cd[t];
+#pragma GCC unroll 8
+      for (int u = 0; u < U; ++u) sd[u] = load<V>(p + u * K) * w + sd[u];
+    }
+#pragma GCC unroll 8
+    for (int u = 0; u < U; ++u) store(y + i + u * K, V(sd[u] + sa[u]));
+  }
+  return i;
+}
+
+template <class V, int U>
+[[gnu::always_inline]] inline void up2(const double *const *a, const double *ca, int Ta, const double *const *d,
+                                       const double *cd, int Td, double *y, long n) {
+  long i = up2_groups<V, U>(a, ca, Ta, d, cd, Td, y, 0, n);
+  i = up2_groups<V, 1>(a, ca, Ta, d, cd, Td, y, i, n);
+  up2_groups<v1, 1>(a, ca, Ta, d, cd, Td, y, i, n);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KELDA_AVX512 [[gnu::target("avx512f"), gnu::flatten]]
+#define KELDA_AVX2 [[gnu::target("avx2"), gnu::flatten]]
+// 0 baseline, 1 AVX2, 2 AVX-512.
+int widest() {
+  static const int level = __builtin_cpu_supports("avx512f") ? 2 : __builtin_cpu_supports("avx2") ? 1 : 0;
+  return wide_vectors_allowed() ? level : 0;
+}
+#else
+#define KELDA_AVX512 [[gnu::flatten]]
+#define KELDA_AVX2 [[gnu::flatten]]
+int widest() { return 0; }
+#endif
+
+KELDA_AVX512 void keep2_avx512(const double *const *line, const double *c0, const double *c1, int T, double *y0,
+                               double *y1, long n) {
+  keep2<v8, 4>(line, c0, c1, T, y0, y1, n);
+}
+KELDA_AVX2 void keep2_avx2(const double *const *line, const double *c0, const double *c1, int T, double *y0,
+                           double *y1, long n) {
+  keep2<v4, 4>(line, c0, c1, T, y0, y1, n);
+}
+[[gnu::flatten]] void keep2_base(const double *const *line, const double *c0, const double *c1, int T, double *y0,
+                                 double *y1, long n) {
+  keep2<v2, 4>(line, c0, c1, T, y0, y1, n);
+}
+KELDA_AVX512 void up2_avx512(const double *const *a, const double *ca, int Ta, const double *const *d,
+                             const double *cd, int Td, double *y, long n) {
+  up2<v8, 4>(a, ca, Ta, d, cd, Td, y, n);
+}
+KELDA_AVX2 void up2_avx2(const double *const *a, const double *ca, int Ta, const double *const *d, const double *cd,
+                         int Td, double *y, long n) {
+  up2<v4, 4>(a, ca, Ta, d, cd, Td, y, n);
+}
+[[gnu::flatten]] void up2_base(const double *const *a, const double *ca, int Ta, const double *const *d,
+                               const double *cd, int Td, double *y, long n) {
+  up2<v2, 4>(a, ca, Ta, d, cd, Td, y, n);
+}
+
+}  // namespace
+
+void lines_keep2(const double *const *line, const double *c0, const double *c1, int T, double *y0, double *y1,
+                 long n) noexcept {
+  switch (widest()) {
+    case 2: return keep2_avx512(line, c0, c1, T, y0, y1, n);
+    case 1: return keep2_avx2(line, c0, c1, T, y0, y1, n);
+    default: return keep2_base(line, c0, c1, T, y0, y1, n);
+  }
+}
+
+void lines_up2(const double *const *a, const double *ca, int Ta, const double *const *d, const double *cd, int Td,
+               double *y, long n) noexcept {
+  switch (widest()) {
+    case 2: return up2_avx512(a, ca, Ta, d, cd, Td, y, n);
+    case 1: return up2_avx2(a, ca, Ta, d, cd, Td, y, n);
+    default: return up2_base(a, ca, Ta, d, cd, Td, y, n);
+  }
+}
+
+}  // namespace kelda::kernel

@@ -1,0 +1,118 @@
+// Passes across lines (see lines.hpp): the terms of each output line are
+// listed from the last filter tap to the first, as the 1-D kernels
+// accumulate them, and handed to the across-lines kernels a block of lanes
+// at a time.
+#include "lines.hpp"
+
+#include <algorithm>
+
+#include "dwt1d.hpp"
+#include "extension.hpp"
+#include "kernels.hpp"
+#include "sizes.hpp"
+
+namespace kelda::lines {
+
+bool Terms::reserve(int F) noexcept {
+  static_assert(sizeof(const double *) <= sizeof(double), "a line pointer fits in a double's room");
+  if (!store_.ensure(4 * static_cast<std::size_t>(F))) return false;
+  double *s = store_.data();
+  a = reinterpret_cast<const double **>(s);
+  d = reinterpret_cast<const double **>(s + F);
+  ca = s + 2L * F;
+  cd = s + 3L * F;
+  return true;
+}
+
+void forward(const Extended &x, Filters f, int F, long first, long S, long lanes, double *lo, double *hi,
+             long outStride, Terms &terms) noexcept {
+  const long N = x.total();
+  for (long i0 = 0; i0 < lanes; i0 += kLaneBlock) {
+    const long nb = std::min(kLaneBlock, lanes - i0);
+    for (long j = 0; j < S; ++j) {
+      int T = 0;
+      for (int t = F - 1; t >= 0; --t) {
+        const long e = first + 2 * j - t;
+        if (e < 0 || e >= N) continue;
+        terms.a[T] = x.line(e) + i0;
+        terms.ca[T] = f.low[t];
+        terms.cd[T] = f.high[t];
+        ++T;
+      }
+      kernel::lines_keep2(terms.a, terms.ca, terms.cd, T, lo + j * outStride + i0, hi + j * outStride + i0, nb);
+    }
+  }
+}
+
+bool Table::reserve(long c) noexcept {
+  if (!store_.ensure(2 * static_cast<std::size_t>(c))) return false;
+  a = reinterpret_cast<const double **>(store_.data());
+  d = reinterpret_cast<const double **>(store_.data() + c);
+  return true;
+}
+
+void Table::evenly(const double *a0, const double *d0, long stride, long c) noexcept {
+  for (long q = 0; q < c; ++q) a[q] = a0 + q * stride, d[q] = d0 + q * stride;
+}
+
+// Sample k reads coefficient q = (first + k - j - 1) / 2 through tap j when
+// that is whole (the coefficients sit at the odd positions).
+Reach inverse_reach(int c, int F, int m, bool per, long k0, long k1) noexcept {
+  const long first = kelda::dwt1d::idwt_first(c, m, F, per);
+  return {sizes::floor_div(first + k0 - F, 2), sizes::floor_div(first + k1 - 2, 2) + 1};
+}
+
+void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0, long k1, long lanes, double *out,
+             long outStride, Terms &terms) noexcept {
+  const long first = kelda::dwt1d::idwt_first(c, m, F, per);
+  for (long i0 = 0; i0 < lanes; i0 += kLaneBlock) {
+    const long nb = std::min(kLaneBlock, lanes - i0);
+    for (long k = k0; k < k1; ++k) {
+      int T = 0;
+      for (int j = F - 1; j >= 0; --j) {
+        const long t = first + k - j - 1;
+        if (t % 2 != 0) continue;
+        long q = sizes::floor_div(t, 2);
+        if (per)
+          q = (q % c + c) % c;
+        else if (q < 0 || q >= c)
+          continue;
+        terms.a[T] = in.a[q] + i0;
+        terms.d[T] = in.d[q] + i0;
+        terms.ca[T] = f.low[j];
+        terms.cd[T] = f.high[j];
+        ++T;
+      }
+      kernel::lines_up2(terms.a, terms.ca, T, terms.d, terms.cd, T, out + k * outStride + i0, nb);
+    }
+  }
+}
+
+namespace {
+constexpr long kEdgeBlock = 16;  // signals extended together
+}
+
+long edge_scratch_length(int len, int F) noexcept { return kEdgeBlock * (len + 2L * F + 1); }
+
+void edges(const double *x, long count, int len, long step, int F, int mode, double *head, double *tail,
+           double *scratch) noexcept {
+  // Each signal's two ends are copied into a line (the extension reads at
+  // most F + 1 samples at each end) and extended.
+  const int tailLen = kelda::dwt1d::neo_extended_length(len, F, mode) - len - F, reach = std::min(len, F + 1);
+  double *line = scratch, *hb = line + kEdgeBlock * len, *tb = hb + kEdgeBlock * F;
+  for (long p0 = 0; p0 < count; p0 += kEdgeBlock) {
+    const long nb = std::min(kEdgeBlock, count - p0);
+    for (long b = 0; b < nb; ++b) {
+      double *l = line + b * len;
+      for (int k = 0; k < reach; ++k) l[k] = x[p0 + b + step * k];
+      for (int k = len - reach; k < len; ++k) l[k] = x[p0 + b + step * k];
+      kelda::extension::edges(l, len, F, mode, hb + b * F, tb + b * tailLen);
+    }
+    for (int e = 0; e < F; ++e)
+      for (long b = 0; b < nb; ++b) head[p0 + b + count * e] = hb[b * F + e];
+    for (int e = 0; e < tailLen; ++e)
+      for (long b = 0; b < nb; ++b) tail[p0 + b + count * e] = tb[b * tailLen + e];
+  }
+}
+
+}  // namespace kelda::lines
