@@ -103,7 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       const bool fits = kelda::sizes::upcoef2_len(m, F, up, R) && kelda::sizes::upcoef2_len(n, F, up, Cc);
       int fullR = fits ? static_cast<int>(R) : in.size(64), fullC = fits ? static_cast<int>(Cc) : in.size(64);
       if (in.byte() % 8 == 0) fullR = in.size(64);
-      upcoef2(x, m, n, lo, hi, F, out, std::min(oR, fullR), std::min(oC, fullC), fullR, fullC, up, type);
+      // The output holds what the sizes passed claim (oR x oC may leave int
+      // while the smaller sizes passed do not).
+      const int uR = std::min(oR, fullR), uC = std::min(oC, fullC);
+      long long uLen = 0;
+      if (!fuzz::claimed(static_cast<long long>(uR) * uC, uLen)) break;
+      Array o = Array::output(uLen);
+      upcoef2(x, m, n, lo, hi, F, o, uR, uC, fullR, fullC, up, type);
       break;
     }
     case 11: {
