@@ -39,6 +39,10 @@ struct Axis {
 // Lanes of the dimension-3 forward pass staged together (see forward3).
 constexpr long kStageLanes = 64;
 
+// Output slices of the inverse that its dimension-3 pass makes together
+// (see inverse3).
+constexpr long kSliceBatch = 4;
+
 void inverse_line(const double *a, const double *d, int n, Axis x, double *out, int m, bool per, double *scratch) {
   kelda::dwt1d::idwt_line(a, d, n, x.f.low, x.f.high, x.F, out, m, per, scratch);
 }
@@ -141,34 +145,37 @@ void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int
       !volume("volume", o1, o2, o3, 1, 0) || !check::inverse_side(kSide[2], d3, f3.F, o3, per, 1) ||
       !check::inverse_side(kSide[0], d1, f1.F, o1, per, 1) || !check::inverse_side(kSide[1], d2, f2.F, o2, per, 1))
     return;
-  const long plane = static_cast<long>(d1) * d2, V = plane * d3;
-  const long r = plane * o3, s = static_cast<long>(o1) * d2;
+  const long plane = static_cast<long>(d1) * d2, V = plane * d3, s = static_cast<long>(o1) * d2;
   Terms terms;
-  Table table;
+  Table pairs[4], rows;
   Buffer R, S, seg;
-  if (!terms.reserve(std::max(f3.F, f2.F)) || !table.reserve(std::max(d3, d2)) ||
-      !R.ensure(4 * static_cast<std::size_t>(r)) ||
-      !S.ensure(2 * static_cast<std::size_t>(s)) ||
+  const long batch = std::min<long>(kSliceBatch, o3), r = plane * batch;
+  if (!terms.reserve(std::max(f3.F, f2.F)) || !pairs[0].reserve(d3) || !pairs[1].reserve(d3) ||
+      !pairs[2].reserve(d3) || !pairs[3].reserve(d3) || !rows.reserve(d2) ||
+      !R.ensure(4 * static_cast<std::size_t>(r)) || !S.ensure(2 * static_cast<std::size_t>(s)) ||
       !seg.ensure(static_cast<std::size_t>(kelda::dwt1d::per_scratch_length(f1.F))))
     return;
-  // Dimension 3, across the planes: subband pairs (0, 1), (2, 3), (4, 5),
-  // (6, 7) into four d1 x d2 x o3 volumes.
-  for (int g = 0; g < 4; ++g) {
-    table.evenly(in + (2 * g) * V, in + (2 * g + 1) * V, plane, d3);
-    kelda::lines::inverse(table, d3, f3.f, f3.F, o3, per, 0, o3, plane, R.data() + g * r, plane, terms);
-  }
-  // Dimensions 1 and 2, one slice at a time: the columns of slice k of the
-  // pairs (0, 1) and (2, 3) into two o1 x d2 slices, then their rows, across
-  // the columns, into slice k of the output.
+  // A batch of output slices at a time, all three dimensions while they are
+  // in cache: dimension 3 across the planes of the subband pairs (0, 1),
+  // (2, 3), (4, 5), (6, 7) gives slices k0 .. k0+batch-1 of four d1 x d2 x o3
+  // volumes; then for each slice k, the columns of the pairs (0, 1) and
+  // (2, 3) give two o1 x d2 slices, and their rows, across the columns,
+  // slice k of the output.
+  for (int g = 0; g < 4; ++g) pairs[g].evenly(in + (2 * g) * V, in + (2 * g + 1) * V, plane, d3);
+  rows.evenly(S.data(), S.data() + s, o1, d2);
   const long sOut = static_cast<long>(o1) * o2;
-  table.evenly(S.data(), S.data() + s, o1, d2);
-  for (long k = 0; k < o3; ++k) {
-    for (int g = 0; g < 2; ++g) {
-      const double *a = R.data() + (2 * g) * r + k * plane, *d = R.data() + (2 * g + 1) * r + k * plane;
-      for (long j = 0; j < d2; ++j)
-        inverse_line(a + j * d1, d + j * d1, d1, f1, S.data() + g * s + j * o1, o1, per, seg.data());
+  for (long k0 = 0; k0 < o3; k0 += batch) {
+    const long k1 = std::min<long>(o3, k0 + batch);
+    for (int g = 0; g < 4; ++g)
+      kelda::lines::inverse(pairs[g], d3, f3.f, f3.F, o3, per, k0, k1, plane, R.data() + g * r, plane, terms);
+    for (long k = k0; k < k1; ++k) {
+      for (int g = 0; g < 2; ++g) {
+        const double *a = R.data() + (2 * g) * r + (k - k0) * plane, *d = R.data() + (2 * g + 1) * r + (k - k0) * plane;
+        for (long j = 0; j < d2; ++j)
+          inverse_line(a + j * d1, d + j * d1, d1, f1, S.data() + g * s + j * o1, o1, per, seg.data());
+      }
+      kelda::lines::inverse(rows, d2, f2.f, f2.F, o2, per, 0, o2, o1, out + k * sOut, o1, terms);
     }
-    kelda::lines::inverse(table, d2, f2.f, f2.F, o2, per, 0, o2, o1, out + k * sOut, o1, terms);
   }
 }
 

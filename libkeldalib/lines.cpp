@@ -83,7 +83,7 @@ void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0,
         terms.cd[T] = f.high[j];
         ++T;
       }
-      kernel::lines_up2(terms.a, terms.ca, T, terms.d, terms.cd, T, out + k * outStride + i0, nb);
+      kernel::lines_up2(terms.a, terms.ca, T, terms.d, terms.cd, T, out + (k - k0) * outStride + i0, nb);
     }
   }
 }

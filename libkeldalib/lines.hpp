@@ -73,7 +73,7 @@ class Table {
 };
 
 // Inverse pass: for lanes [0, lanes) and k0 <= k < k1, output line k (at
-// out + k * outStride) is sample k of the m-sample inverse level of every
+// out + (k - k0) * outStride) is sample k of the m-sample inverse level of every
 // lane from c approximation and c detail lines, as kelda::dwt1d::idwt_line
 // computes it, periodic or not. Only the lines that those samples read are
 // looked up in the table (inverse_reach).
