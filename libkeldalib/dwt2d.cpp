@@ -41,7 +41,6 @@ namespace kelda::dwt2d {
 namespace {
 
 using kelda::kernel::conv_keep2;
-using kelda::lines::Extended;
 
 // The forward level works through the subbands in vertical strips: the row
 // pass computes, for every row, the outputs of one strip's columns, and the
@@ -63,10 +62,10 @@ int strip_width(int rowsOut, int c) {
 // sample by sample, as the column extension of the extended matrix does.
 // Rows 0 .. F-1 of `border` (N samples each) lie above row 0, rows F .. 2F-1
 // below row m-1.
-void sp1_border(const Extended &src, int m, int F, int N, double *border, double *lines) {
+void sp1_border(const double *const *column, int m, int F, int N, double *border, double *lines) {
   const int from[4] = {0, 1, m - 2, m - 1};
   for (int k = 0; k < 4; ++k)
-    for (long e = 0; e < N; ++e) lines[k * static_cast<long>(N) + e] = src.line(e)[from[k]];
+    for (long e = 0; e < N; ++e) lines[k * static_cast<long>(N) + e] = column[e][from[k]];
   const long w = N;
   const double *y0 = lines, *y1 = lines + w, *z1 = lines + 2 * w, *z0 = lines + 3 * w;
   for (int k = 1; k <= F; ++k) {  // k rows above row 0
@@ -80,14 +79,14 @@ void sp1_border(const Extended &src, int m, int F, int N, double *border, double
 }
 
 // Row pass of one strip: subband columns j0 .. j0+S-1 of every row, into
-// lo/hi (rowsOut x S, column-major, row top + i for row i of x). With SP1
-// the 2F border rows fill rows 0 .. F-1 and m+F .. m+2F-1.
-void strip_rows(const Extended &src, int m, Filters f, int F, long firstC, int j0, int S, int rowsOut, int top,
-                const double *border, Workspace &ws) {
+// lo/hi (rowsOut x S, column-major, row top + i for row i of x), from the N
+// columns of the row-extended matrix. With SP1 the 2F border rows fill rows
+// 0 .. F-1 and m+F .. m+2F-1.
+void strip_rows(const double *const *column, int N, int m, Filters f, int F, long firstC, int j0, int S,
+                int rowsOut, int top, const double *border, Workspace &ws) {
   const long first = firstC + 2L * j0;
-  kelda::lines::forward(src, f, F, first, S, m, ws.lo.data() + top, ws.hi.data() + top, rowsOut, ws.terms);
+  kelda::lines::forward(column, N, f, F, first, S, m, ws.lo.data() + top, ws.hi.data() + top, rowsOut, ws.terms);
   if (border == nullptr) return;
-  const int N = static_cast<int>(src.total());
   double *oLo = ws.outLo.data(), *oHi = ws.outHi.data();
   for (int r = 0; r < 2 * F; ++r) {  // SP1: the border rows, above and below
     conv_keep2(border + static_cast<long>(r) * N, N, f.low, f.high, F, first, 2, oLo, oHi, S);
@@ -138,7 +137,7 @@ bool reserve_forward(Workspace &ws, int m, int n, int c, int F, int mode) noexce
   const int rowsOut = sp1 ? M : m, tailLen = N - n - F, S = strip_width(rowsOut, c);
   const std::size_t strip = static_cast<std::size_t>(rowsOut) * S;
   const std::size_t edges = static_cast<std::size_t>(kelda::lines::edge_scratch_length(n, F));
-  return ws.lo.ensure(strip) && ws.hi.ensure(strip) && ws.terms.reserve(F) &&
+  return ws.lo.ensure(strip) && ws.hi.ensure(strip) && ws.terms.reserve(F) && ws.table.reserve(N) &&
          ws.lines.ensure(std::max(edges, 4 * std::size_t(N))) && ws.outLo.ensure(S) && ws.outHi.ensure(S) &&
          ws.ext.ensure(2 * static_cast<std::size_t>(F) + 1) &&
          ws.edge.ensure(static_cast<std::size_t>(m) * (F + tailLen) + (sp1 ? 2 * std::size_t(F) * N : 0));
@@ -156,12 +155,15 @@ bool forward(const double *x, int m, int n, Filters row, Filters col, int F, int
   // right, the strip's rows and then its columns.
   double *head = ws.edge.data(), *tail = head + static_cast<long>(m) * F;
   double *border = sp1 ? tail + static_cast<long>(m) * tailLen : nullptr;
-  kelda::lines::edges(x, m, n, m, F, mode, head, tail, ws.lines.data());
-  const Extended src{{head, x, tail}, {m, m, m}, {F, n, tailLen}};
-  if (sp1) sp1_border(src, m, F, N, border, ws.lines.data());
+  // Column e of the row-extended matrix: a column of head, of x or of tail.
+  const double **column = ws.table.a;
+  for (long e = 0; e < N; ++e)
+    column[e] = e < F ? head + m * e : e < F + n ? x + m * (e - F) : tail + m * (e - F - n);
+  kelda::lines::edges(column + F, m, n, F, mode, head, tail, ws.lines.data());
+  if (sp1) sp1_border(column, m, F, N, border, ws.lines.data());
   for (int j0 = 0; j0 < oC; j0 += S) {
     const int w = std::min(S, oC - j0);
-    strip_rows(src, m, row, F, firstC, j0, w, rowsOut, sp1 ? F : 0, border, ws);
+    strip_rows(column, N, m, row, F, firstC, j0, w, rowsOut, sp1 ? F : 0, border, ws);
     const long at = static_cast<long>(oR) * j0;
     strip_cols(ws.lo.data(), m, rowsOut, col, F, mode, oR, w, firstR, cA + at, cH + at, ws);
     strip_cols(ws.hi.data(), m, rowsOut, col, F, mode, oR, w, firstR, cV + at, cD + at, ws);

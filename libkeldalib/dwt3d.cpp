@@ -24,7 +24,6 @@ namespace {
 namespace check = kelda::dwt2d;
 namespace sizes = kelda::sizes;
 namespace status = kelda::status;
-using kelda::lines::Extended;
 using kelda::lines::Filters;
 using kelda::lines::Table;
 using kelda::lines::Terms;
@@ -35,9 +34,6 @@ struct Axis {
   Filters f;
   int F;
 };
-
-// Lanes of the dimension-3 forward pass staged together (see forward3).
-constexpr long kStageLanes = 64;
 
 // Output slices of the inverse that its dimension-3 pass makes together
 // (see inverse3).
@@ -79,62 +75,72 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
       !check::forward_side(kSide[2], d3, f3.F, mode, o3, 1))
     return;
   using kelda::dwt1d::neo_extended_length;
-  const long p1 = static_cast<long>(d1) * o2, plane = static_cast<long>(o1) * o2, q = plane * d3, V = plane * o3;
-  // The four volumes before the last pass (o1 x o2 x d3, those of subbands
-  // 0, 2, 4, 6) are kept in the output itself when they fit: volume g in the
-  // place of subbands 2g and 2g + 1, with the same layout. The last pass
-  // copies a block of lanes of every plane out of it before it writes that
-  // block's results, which land on those same lanes, so nothing unread is
-  // overwritten.
-  const bool inPlace = q <= 2 * V;
-  const long tail2 = neo_extended_length(d2, f2.F, mode) - d2 - f2.F;
-  const long tail3 = neo_extended_length(d3, f3.F, mode) - d3 - f3.F;
-  const long edge2 = static_cast<long>(d1) * (f2.F + tail2), edge3 = plane * (f3.F + tail3);
-  const long ends = std::max(kelda::lines::edge_scratch_length(d2, f2.F), kelda::lines::edge_scratch_length(d3, f3.F));
+  using kelda::dwt1d::neo_first;
+  const long p1 = static_cast<long>(d1) * o2, plane = static_cast<long>(o1) * o2, V = plane * o3, s1 = static_cast<long>(d1) * d2;
+  const int F2 = f2.F, F3 = f3.F, N2 = neo_extended_length(d2, F2, mode), N3 = neo_extended_length(d3, F3, mode);
+  const long tail2 = N2 - d2 - F2, tail3 = N3 - d3 - F3;
+  // Dimensions 2 and 1 make slice k of four o1 x o2 x d3 volumes (those of
+  // subbands 0, 2, 4, 6) from slice k of the input; dimension 3 reads them
+  // across their slices. The slices are made one by one and each output
+  // slice is made as soon as the slices it reads exist, so the four volumes
+  // never exist whole: the `reach` slices at each end stay (the extension
+  // along dimension 3 is made from them), the others pass through a ring
+  // of F3 + 1, enough for every output slice's F3 taps.
+  const int reach = std::min(d3, F3 + 1), highEnd = std::max(reach, d3 - reach);
+  const long ends = reach + (d3 - highEnd), ring = F3 + 1, q4 = 4 * plane;
+  auto at = [&](long k, int g) {
+    const long slot = k < reach ? k : k >= highEnd ? reach + (k - highEnd) : ends + k % ring;
+    return slot * q4 + g * plane;
+  };
   Terms terms;
-  Buffer lo, hi, own, edge, scratch, ext, stage;
-  if (!terms.reserve(std::max(f2.F, f3.F)) || !lo.ensure(static_cast<std::size_t>(p1)) ||
-      !hi.ensure(static_cast<std::size_t>(p1)) || (!inPlace && !own.ensure(4 * static_cast<std::size_t>(q))) ||
-      !edge.ensure(static_cast<std::size_t>(std::max(edge2, edge3))) || !scratch.ensure(static_cast<std::size_t>(ends)) ||
-      !ext.ensure(static_cast<std::size_t>(kelda::dwt1d::neo_edge_length(f1.F))) ||
-      !stage.ensure(static_cast<std::size_t>(kStageLanes) * d3))
+  Table rows, planes[4];
+  Buffer lo, hi, kept, edge2, edge3, scratch, ext;
+  const long edgeScratch =
+      std::max(kelda::lines::edge_scratch_length(d2, F2), kelda::lines::edge_scratch_length(d3, F3));
+  if (!terms.reserve(std::max(F2, F3)) || !rows.reserve(N2) || !planes[0].reserve(N3) || !planes[1].reserve(N3) ||
+      !planes[2].reserve(N3) || !planes[3].reserve(N3) || !lo.ensure(static_cast<std::size_t>(p1)) ||
+      !hi.ensure(static_cast<std::size_t>(p1)) || !kept.ensure(static_cast<std::size_t>(q4 * (ends + ring))) ||
+      !edge2.ensure(static_cast<std::size_t>(d1 * (F2 + tail2))) ||
+      !edge3.ensure(static_cast<std::size_t>(q4 * (F3 + tail3))) || !scratch.ensure(static_cast<std::size_t>(edgeScratch)) ||
+      !ext.ensure(static_cast<std::size_t>(kelda::dwt1d::neo_edge_length(f1.F))))
     return;
-  double *Q = inPlace ? out : own.data();
-  const long qStep = inPlace ? 2 * V : q;
-  // Dimensions 2 and 1, one slice at a time while it is in cache: the rows
-  // of slice k into two d1 x o2 slices, then their columns into slice k of
-  // the four volumes.
-  const long s1 = static_cast<long>(d1) * d2;
-  double *head = edge.data();
-  for (long k = 0; k < d3; ++k) {
+  // Slice k: the rows of the input slice into two d1 x o2 slices, then their
+  // columns into slice k of the four volumes.
+  double *head2 = edge2.data(), *rowTail = head2 + static_cast<long>(d1) * F2;
+  const long first2 = neo_first(d2, F2, mode);
+  auto make_slice = [&](long k) {
     const double *slice = in + k * s1;
-    double *tail = head + static_cast<long>(d1) * f2.F;
-    kelda::lines::edges(slice, d1, d2, d1, f2.F, mode, head, tail, scratch.data());
-    const Extended rows{{head, slice, tail}, {d1, d1, d1}, {f2.F, d2, tail2}};
-    kelda::lines::forward(rows, f2.f, f2.F, kelda::dwt1d::neo_first(d2, f2.F, mode), o2, d1, lo.data(), hi.data(), d1,
-                          terms);
+    for (long e = 0; e < N2; ++e)
+      rows.a[e] = e < F2 ? head2 + d1 * e : e < F2 + d2 ? slice + d1 * (e - F2) : rowTail + d1 * (e - F2 - d2);
+    kelda::lines::edges(rows.a + F2, d1, d2, F2, mode, head2, rowTail, scratch.data());
+    kelda::lines::forward(rows.a, N2, f2.f, F2, first2, o2, d1, lo.data(), hi.data(), d1, terms);
     for (int h2 = 0; h2 < 2; ++h2) {
       const double *src = (h2 == 0 ? lo : hi).data();
-      double *qLo = Q + (2 * h2) * qStep + k * plane, *qHi = Q + (2 * h2 + 1) * qStep + k * plane;
+      double *qLo = kept.data() + at(k, 2 * h2), *qHi = kept.data() + at(k, 2 * h2 + 1);
       for (long j = 0; j < o2; ++j)
         kelda::dwt1d::dwt_neo_line(src + j * d1, d1, f1.f.low, f1.f.high, f1.F, qLo + j * o1, qHi + j * o1, o1, mode,
                                    ext.data());
     }
-  }
-  // Dimension 3, across the planes of each volume: its extension first,
-  // then a block of lanes at a time, staged, into the output subbands.
-  const long first3 = kelda::dwt1d::neo_first(d3, f3.F, mode);
+  };
+  // The end slices, then each volume's extension along dimension 3.
+  for (long k = 0; k < d3; ++k)
+    if (k < reach || k >= highEnd) make_slice(k);
   for (int g = 0; g < 4; ++g) {
-    const double *vol = Q + g * qStep;
-    double *tail = head + plane * f3.F;
-    kelda::lines::edges(vol, plane, d3, plane, f3.F, mode, head, tail, scratch.data());
-    for (long i0 = 0; i0 < plane; i0 += kStageLanes) {
-      const long nb = std::min(kStageLanes, plane - i0);
-      for (long e = 0; e < d3; ++e) std::copy_n(vol + e * plane + i0, nb, stage.data() + e * nb);
-      const Extended planes{{head + i0, stage.data(), tail + i0}, {plane, nb, plane}, {f3.F, d3, tail3}};
-      kelda::lines::forward(planes, f3.f, f3.F, first3, o3, nb, out + (2 * g) * V + i0, out + (2 * g + 1) * V + i0,
-                            plane, terms);
-    }
+    double *head = edge3.data() + g * plane * (F3 + tail3), *tail = head + plane * F3;
+    for (long e = 0; e < N3; ++e)
+      planes[g].a[e] = e < F3 ? head + plane * e : e < F3 + d3 ? kept.data() + at(e - F3, g) : tail + plane * (e - F3 - d3);
+    kelda::lines::edges(planes[g].a + F3, plane, d3, F3, mode, head, tail, scratch.data());
+  }
+  // Output slice j reads the volumes' slices up to first3 + 2j - F3 (or the
+  // last): made when that one exists.
+  const long first3 = neo_first(d3, F3, mode);
+  long j = 0;
+  for (long k = 0; k < d3; ++k) {
+    if (k >= reach && k < highEnd) make_slice(k);
+    for (; j < o3 && std::min(first3 + 2 * j, F3 + d3 - 1L) - F3 <= k; ++j)
+      for (int g = 0; g < 4; ++g)
+        kelda::lines::forward(planes[g].a, N3, f3.f, F3, first3 + 2 * j, 1, plane, out + (2 * g) * V + j * plane,
+                              out + (2 * g + 1) * V + j * plane, 0, terms);
   }
 }
 

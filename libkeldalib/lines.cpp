@@ -24,9 +24,8 @@ bool Terms::reserve(int F) noexcept {
   return true;
 }
 
-void forward(const Extended &x, Filters f, int F, long first, long S, long lanes, double *lo, double *hi,
-             long outStride, Terms &terms) noexcept {
-  const long N = x.total();
+void forward(const double *const *line, long N, Filters f, int F, long first, long S, long lanes, double *lo,
+             double *hi, long outStride, Terms &terms) noexcept {
   for (long i0 = 0; i0 < lanes; i0 += kLaneBlock) {
     const long nb = std::min(kLaneBlock, lanes - i0);
     for (long j = 0; j < S; ++j) {
@@ -34,7 +33,7 @@ void forward(const Extended &x, Filters f, int F, long first, long S, long lanes
       for (int t = F - 1; t >= 0; --t) {
         const long e = first + 2 * j - t;
         if (e < 0 || e >= N) continue;
-        terms.a[T] = x.line(e) + i0;
+        terms.a[T] = line[e] + i0;
         terms.ca[T] = f.low[t];
         terms.cd[T] = f.high[t];
         ++T;
@@ -94,7 +93,7 @@ constexpr long kEdgeBlock = 16;  // signals extended together
 
 long edge_scratch_length(int len, int F) noexcept { return kEdgeBlock * (len + 2L * F + 1); }
 
-void edges(const double *x, long count, int len, long step, int F, int mode, double *head, double *tail,
+void edges(const double *const *x, long count, int len, int F, int mode, double *head, double *tail,
            double *scratch) noexcept {
   // Each signal's two ends are copied into a line (the extension reads at
   // most F + 1 samples at each end) and extended.
@@ -104,8 +103,8 @@ void edges(const double *x, long count, int len, long step, int F, int mode, dou
     const long nb = std::min(kEdgeBlock, count - p0);
     for (long b = 0; b < nb; ++b) {
       double *l = line + b * len;
-      for (int k = 0; k < reach; ++k) l[k] = x[p0 + b + step * k];
-      for (int k = len - reach; k < len; ++k) l[k] = x[p0 + b + step * k];
+      for (int k = 0; k < reach; ++k) l[k] = x[k][p0 + b];
+      for (int k = len - reach; k < len; ++k) l[k] = x[k][p0 + b];
       kelda::extension::edges(l, len, F, mode, hb + b * F, tb + b * tailLen);
     }
     for (int e = 0; e < F; ++e)

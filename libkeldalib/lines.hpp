@@ -35,31 +35,17 @@ class Terms {
   kelda::scratch::Buffer store_;
 };
 
-// A signal extended at both ends, seen as lines: the `len[0]` lines before
-// the signal, its own `len[1]` lines, the `len[2]` after it. Line k of piece
-// p starts at base[p] + k * stride[p].
-struct Extended {
-  const double *base[3];
-  long stride[3], len[3];
-  long total() const { return len[0] + len[1] + len[2]; }
-  const double *line(long e) const {
-    for (int p = 0; p < 3; ++p) {
-      if (e < len[p]) return base[p] + e * stride[p];
-      e -= len[p];
-    }
-    return nullptr;
-  }
-};
-
 // Forward pass: for lanes [0, lanes) and j < S, output lines
-//     lo_j = sum_{t=F-1..0} low[t] * x.line(first + 2j - t),   hi_j likewise,
-// with lines outside the extended signal left out; lo_j starts at
-// lo + j * outStride, hi_j at hi + j * outStride.
-void forward(const Extended &x, Filters f, int F, long first, long S, long lanes, double *lo, double *hi,
-             long outStride, Terms &terms) noexcept;
+//     lo_j = sum_{t=F-1..0} low[t] * line[first + 2j - t],   hi_j likewise,
+// where line[e] (e < N) is line e of the extended signal and lines outside
+// [0, N) are left out (only those that the outputs read are looked up);
+// lo_j starts at lo + j * outStride, hi_j at hi + j * outStride.
+void forward(const double *const *line, long N, Filters f, int F, long first, long S, long lanes, double *lo,
+             double *hi, long outStride, Terms &terms) noexcept;
 
 // The lines of the two inputs of an inverse pass, by index: approximation
-// line q at a[q], detail line q at d[q].
+// line q at a[q], detail line q at d[q]. A forward pass reads its lines
+// from a alone.
 class Table {
  public:
   // Room for c lines of each; false when out of memory.
@@ -88,12 +74,14 @@ struct Reach {
 };
 Reach inverse_reach(int c, int F, int m, bool per, long k0, long k1) noexcept;
 
-// The extension of `count` strided signals of `len` samples (signal p's
-// sample k at x[p + k * step]) by F samples at each end in `mode`, as lines
-// of `count` lanes: the F lines before the signal go to head (line e at
-// head + e * count), the lines after it (F, or F + 1 for an odd PER length)
-// to tail. `scratch` holds edge_scratch_length(len, F) doubles.
-void edges(const double *x, long count, int len, long step, int F, int mode, double *head, double *tail,
+// The extension of `count` signals of `len` samples, given as lines
+// (sample k of every signal in line[k], lanes contiguous; only the samples
+// the extension reads, at most F + 1 at each end, are looked up), by F
+// samples at each end in `mode`, as lines of `count` lanes: the F lines
+// before the signal go to head (line e at head + e * count), the lines after
+// it (F, or F + 1 for an odd PER length) to tail. `scratch` holds
+// edge_scratch_length(len, F) doubles.
+void edges(const double *const *line, long count, int len, int F, int mode, double *head, double *tail,
            double *scratch) noexcept;
 long edge_scratch_length(int len, int F) noexcept;
 

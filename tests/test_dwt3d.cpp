@@ -225,6 +225,27 @@ TEST_P(Dwt3Bits, ForwardAndInverseMatchTheLineByLineComposition) {
   }
 }
 
+// A third dimension long against its filter, so that dwt3 makes the output
+// slices while later input slices are still to come, and long filters on
+// the first two dimensions.
+TEST_P(Dwt3Bits, LongThirdDimensionMatchesTheLineByLineComposition) {
+  const int mode = GetParam();
+  std::mt19937_64 rng(500 + mode);
+  for (const int L3 : {2, 5, 8}) {
+    const int L1 = 7, L2 = 6;
+    const Pair f1{ref::random_vec(rng, L1), ref::random_vec(rng, L1)}, f2{ref::random_vec(rng, L2), ref::random_vec(rng, L2)},
+        f3{ref::random_vec(rng, L3), ref::random_vec(rng, L3)};
+    const int d1 = 9, d2 = 8, d3 = 41;
+    const Vol x = random_vol(rng, d1, d2, d3);
+    const int o1 = neo_size(d1, L1, mode), o2 = neo_size(d2, L2, mode), o3 = neo_size(d3, L3, mode);
+    const Vec set = run_dwt3(x, f1, f2, f3, o1, o2, o3, mode);
+    EXPECT_TRUE(ref::same_bits(set, literal_dwt3(x, f1, f2, f3, o1, o2, o3, mode))) << "L3 " << L3;
+    EXPECT_TRUE(ref::same_bits(run_idwt3(set, o1, o2, o3, f1, f2, f3, d1, d2, d3, false),
+                               literal_idwt3(set, o1, o2, o3, f1, f2, f3, d1, d2, d3)))
+        << "L3 " << L3;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllModes, Dwt3Bits, ::testing::Range(0, 9));
 
 // dwt3 also equals its description in terms of the exported helpers: slice
