@@ -26,75 +26,126 @@ namespace {
 
 constexpr long kBlock = 256;    // outputs per staged block
 constexpr int kMaxTaps = 512;   // longer filters take the plain loop
-constexpr int kWidth = 8;       // outputs kept in registers at once
-
 
 using v4 = double __attribute__((vector_size(32)));
+using v8 = double __attribute__((vector_size(64)));
 
-[[gnu::always_inline]] inline v4 load4(const double *p) {
-  v4 v;
+// The instruction sets the kernels are built for: the vector type the
+// micro-kernel works in and how many outputs it keeps in registers at once
+// (enough independent chains of adds to keep the adders busy).
+struct Baseline {
+  using V = v4;
+  static constexpr int W = 8;
+};
+struct Avx2 {
+  using V = v4;
+  static constexpr int W = 8;
+};
+struct Avx512 {
+  using V = v8;
+  static constexpr int W = 64;
+};
+
+template <typename V>
+[[gnu::always_inline]] inline V load(const double *p) {
+  V v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-[[gnu::always_inline]] inline void store4(double *p, const v4 &v) { std::memcpy(p, &v, sizeof v); }
+template <typename V>
+[[gnu::always_inline]] inline void store(double *p, const V &v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Every lane c.
+template <typename V>
+[[gnu::always_inline]] inline V splat(double c) {
+  if constexpr (sizeof(V) == sizeof(v8))
+    return V{c, c, c, c, c, c, c, c};
+  else
+    return V{c, c, c, c};
+}
 
 using kelda::sizes::floor_div;
 
 // Micro-kernel: for W consecutive outputs w, branch b accumulates
 //     acc_b[w] = acc_b[w] + src_b[offs[t] + w] * coef_b[t],   t = 0 .. T-1
-// in tap order t, starting from +0.
+// in tap order t, starting from +0, in vectors of V (W a multiple of its
+// lanes) or one output at a time (W = 1). Each coefficient comes broadcast
+// to a whole vector.
 // With SHARED every branch reads the same source (src[0]): one load feeds all.
-template <int NB, bool SHARED, int W>
-inline void micro(const double *const *src, const long *offs, const double *const *coef, int T, double *const *out) {
-  if constexpr (W % 4 == 0) {
-    v4 acc[NB][W / 4] = {};
+template <typename V, int NB, bool SHARED, int W>
+inline void micro(const double *const *src, const long *offs, const V *const *coef, int T, double *const *out) {
+  constexpr int lanes = sizeof(V) / sizeof(double);
+  if constexpr (W % lanes == 0) {
+    constexpr int Q = W / lanes;
+    V acc[NB][Q] = {};
     for (int t = 0; t < T; ++t) {
       const long o = offs[t];
       if constexpr (SHARED) {
-        v4 v[W / 4];
-        for (int q = 0; q < W / 4; ++q) v[q] = load4(src[0] + o + 4 * q);
+        V v[Q];
+        for (int q = 0; q < Q; ++q) v[q] = load<V>(src[0] + o + lanes * q);
         for (int b = 0; b < NB; ++b) {
-          const double c = coef[b][t];
-          const v4 cv = {c, c, c, c};
-          for (int q = 0; q < W / 4; ++q) acc[b][q] = v[q] * cv + acc[b][q];
+          const V cv = coef[b][t];
+          for (int q = 0; q < Q; ++q) acc[b][q] = v[q] * cv + acc[b][q];
         }
       } else {
         for (int b = 0; b < NB; ++b) {
-          const double c = coef[b][t];
-          const v4 cv = {c, c, c, c};
-          for (int q = 0; q < W / 4; ++q) acc[b][q] = load4(src[b] + o + 4 * q) * cv + acc[b][q];
+          const V cv = coef[b][t];
+          for (int q = 0; q < Q; ++q) acc[b][q] = load<V>(src[b] + o + lanes * q) * cv + acc[b][q];
         }
       }
     }
     for (int b = 0; b < NB; ++b)
-      for (int q = 0; q < W / 4; ++q) store4(out[b] + 4 * q, acc[b][q]);
+      for (int q = 0; q < Q; ++q) store<V>(out[b] + lanes * q, acc[b][q]);
   } else {
     double acc[NB][W] = {};
     for (int t = 0; t < T; ++t)
       for (int b = 0; b < NB; ++b)
-        for (int w = 0; w < W; ++w) acc[b][w] = src[b][offs[t] + w] * coef[b][t] + acc[b][w];
+        for (int w = 0; w < W; ++w) acc[b][w] = src[b][offs[t] + w] * coef[b][t][0] + acc[b][w];
     for (int b = 0; b < NB; ++b)
       for (int w = 0; w < W; ++w) out[b][w] = acc[b][w];
   }
 }
 
-// Run the micro-kernel over `count` outputs: whole groups of kWidth, then
-// one at a time.
-template <int NB, bool SHARED>
-void run(const double *const *src, const long *offs, const double *const *coef, int T, double *const *out,
+// Run the micro-kernel over `count` outputs: whole groups of S::W, then one
+// vector at a time, then one output at a time.
+template <typename S, int NB, bool SHARED>
+void run(const double *const *src, const long *offs, const typename S::V *const *coef, int T, double *const *out,
          long count) {
+  using V = typename S::V;
+  constexpr int lanes = sizeof(V) / sizeof(double);
   long r = 0;
-  for (; r + kWidth <= count; r += kWidth) {
+  auto group = [&]<int W>(long r) {
     const double *s[NB];
     double *o[NB];
     for (int b = 0; b < NB; ++b) s[b] = src[b] + r, o[b] = out[b] + r;
-    micro<NB, SHARED, kWidth>(s, offs, coef, T, o);
+    micro<V, NB, SHARED, W>(s, offs, coef, T, o);
+  };
+  for (; r + S::W <= count; r += S::W) group.template operator()<S::W>(r);
+  for (; r + lanes <= count; r += lanes) group.template operator()<lanes>(r);
+  for (; r < count; ++r) group.template operator()<1>(r);
+}
+
+// ev[t] = src[2t], od[t] = src[2t + 1] for t < count.
+template <typename V>
+void split(const double *src, double *ev, double *od, long count) {
+  constexpr int lanes = sizeof(V) / sizeof(double);
+  long t = 0;
+  for (; t + lanes <= count; t += lanes) {
+    const V a = load<V>(src + 2 * t), b = load<V>(src + 2 * t + lanes);
+    if constexpr (lanes == 8) {
+      store<V>(ev + t, __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14));
+      store<V>(od + t, __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15));
+    } else {
+      static_assert(lanes == 4);
+      store<V>(ev + t, __builtin_shufflevector(a, b, 0, 2, 4, 6));
+      store<V>(od + t, __builtin_shufflevector(a, b, 1, 3, 5, 7));
+    }
   }
-  for (; r < count; ++r) {
-    const double *s[NB];
-    double *o[NB];
-    for (int b = 0; b < NB; ++b) s[b] = src[b] + r, o[b] = out[b] + r;
-    micro<NB, SHARED, 1>(s, offs, coef, T, o);
+  for (; t < count; ++t) {
+    ev[t] = src[2 * t];
+    od[t] = src[2 * t + 1];
   }
 }
 
@@ -154,20 +205,21 @@ void keep_plain(const Pieces &x, const double *const *f, int F, long first, int 
 // y_k[i] = sum_{j=F-1..0} f_k[j] * x[first + step*i - j] for NF filters at once.
 // Block outputs i0 + r read x[w0 + step*r + (F-1-j)], w0 = first + step*i0 - (F-1):
 // tap j reads phase (F-1-j) % step of the staged window at offset (F-1-j) / step.
-template <int NF>
+template <typename S, int NF>
 void keep(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
   if (F > kMaxTaps) return keep_plain<NF>(x, f, F, first, step, y, n);
+  using V = typename S::V;
   std::array<long, kMaxTaps> offs;
-  std::array<double, kMaxTaps> coef[NF];
+  std::array<V, kMaxTaps> coef[NF];
   const long phaseLen = kBlock + (F - 1) / step + 1;
   for (int t = 0; t < F; ++t) {
     const int k = t, j = F - 1 - t;  // taps from the last to the first
     offs[t] = (k % step) * phaseLen + k / step;
-    for (int b = 0; b < NF; ++b) coef[b][t] = f[b][j];
+    for (int b = 0; b < NF; ++b) coef[b][t] = splat<V>(f[b][j]);
   }
   std::array<double, 2 * (kBlock + kMaxTaps + 1)> buf;
   const double *src[NF];
-  const double *cf[NF];
+  const V *cf[NF];
   for (int b = 0; b < NF; ++b) src[b] = buf.data(), cf[b] = coef[b].data();
   for (long i0 = 0; i0 < n; i0 += kBlock) {
     const long nb = std::min(kBlock, n - i0);
@@ -175,18 +227,13 @@ void keep(const Pieces &x, const double *const *f, int F, long first, int step, 
     const long need = nb + (F - 1) / step + 1;
     if (step == 2 && w0 >= x.len[0] && w0 + 2 * need <= x.len[0] + x.len[1]) {
       // Inside the signal itself: split even and odd samples in one pass.
-      const double *src = x.data[1] + (w0 - x.len[0]);
-      double *ev = buf.data(), *od = buf.data() + phaseLen;
-      for (long t = 0; t < need; ++t) {
-        ev[t] = src[2 * t];
-        od[t] = src[2 * t + 1];
-      }
+      split<typename S::V>(x.data[1] + (w0 - x.len[0]), buf.data(), buf.data() + phaseLen, need);
     } else {
       for (int ph = 0; ph < step; ++ph) stage(x, w0 + ph, step, need, buf.data() + ph * phaseLen);
     }
     double *out[NF];
     for (int b = 0; b < NF; ++b) out[b] = y[b] + i0;
-    run<NF, true>(src, offs.data(), cf, F, out, nb);
+    run<S, NF, true>(src, offs.data(), cf, F, out, nb);
   }
 }
 
@@ -194,7 +241,7 @@ void keep(const Pieces &x, const double *const *f, int F, long first, int step, 
 // With step 1, outputs whose window lies inside the middle piece read it in
 // place: tap t (j = F-1-t, the last tap first) of output i sits d*t after the
 // window's start first + i - d*(F-1). Every other output takes the plain loop.
-template <int NF>
+template <typename S, int NF>
 void keep_dilated(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n,
                   long dil) {
   long lo = n, hi = n;  // outputs [lo, hi) read in place
@@ -205,21 +252,22 @@ void keep_dilated(const Pieces &x, const double *const *f, int F, long first, in
   }
   if (lo > 0) keep_plain<NF>(x, f, F, first, step, y, lo, dil);
   if (hi > lo) {
+    using V = typename S::V;
     std::array<long, kMaxTaps> offs;
-    std::array<double, kMaxTaps> coef[NF];
+    std::array<V, kMaxTaps> coef[NF];
     for (int t = 0; t < F; ++t) {
       offs[t] = dil * t;
-      for (int b = 0; b < NF; ++b) coef[b][t] = f[b][F - 1 - t];
+      for (int b = 0; b < NF; ++b) coef[b][t] = splat<V>(f[b][F - 1 - t]);
     }
     const double *src[NF];
-    const double *cf[NF];
+    const V *cf[NF];
     double *out[NF];
     for (int b = 0; b < NF; ++b) {
       src[b] = x.data[1] + (first + lo - dil * (F - 1) - x.len[0]);
       cf[b] = coef[b].data();
       out[b] = y[b] + lo;
     }
-    run<NF, true>(src, offs.data(), cf, F, out, hi - lo);
+    run<S, NF, true>(src, offs.data(), cf, F, out, hi - lo);
   }
   if (n > hi) {
     double *rest[NF];
@@ -232,6 +280,7 @@ void keep_dilated(const Pieces &x, const double *const *f, int F, long first, in
 // branch accumulates in its own block of sums, read in place; a block's sums
 // are then combined class by class. Tap t of a class list reads
 // x_b[base + i + offs[t]], base = first - d*(F-1).
+template <typename S>
 void synthesis(const double *const *x, const double *const *f, int F, long first, long dil, int P, double scale,
                double *y, long n) {
   if (F > kMaxTaps) {
@@ -245,7 +294,7 @@ void synthesis(const double *const *x, const double *const *f, int F, long first
   }
   struct Class {
     std::array<long, kMaxTaps> offs;
-    std::array<double, kMaxTaps> coef[2];
+    std::array<typename S::V, kMaxTaps> coef[2];
     int T = 0;
     std::array<double, kBlock> acc[2];
   };
@@ -253,7 +302,7 @@ void synthesis(const double *const *x, const double *const *f, int F, long first
   for (int j = F - 1; j >= 0; --j) {
     Class &c = cl[j % P];
     c.offs[c.T] = dil * (F - 1 - j);
-    for (int b = 0; b < 2; ++b) c.coef[b][c.T] = f[b][j];
+    for (int b = 0; b < 2; ++b) c.coef[b][c.T] = splat<typename S::V>(f[b][j]);
     ++c.T;
   }
   const long base = first - dil * (F - 1);
@@ -262,10 +311,10 @@ void synthesis(const double *const *x, const double *const *f, int F, long first
     const double *src[2] = {x[0] + base + i0, x[1] + base + i0};
     for (int c = 0; c < P; ++c) {
       Class &k = cl[c];
-      const double *cf[2] = {k.coef[0].data(), k.coef[1].data()};
+      const typename S::V *cf[2] = {k.coef[0].data(), k.coef[1].data()};
       double *out[2] = {k.acc[0].data(), k.acc[1].data()};
       if (k.T > 0)
-        run<2, false>(src, k.offs.data(), cf, k.T, out, nb);
+        run<S, 2, false>(src, k.offs.data(), cf, k.T, out, nb);
       else
         for (int b = 0; b < 2; ++b) std::fill_n(out[b], nb, 0.0);
     }
@@ -278,6 +327,18 @@ void synthesis(const double *const *x, const double *const *f, int F, long first
   }
 }
 
+// out[2i] = a[i], out[2i + 1] = b[i] for every lane i.
+template <typename V>
+[[gnu::always_inline]] inline void interleave(const V &a, const V &b, double *out) {
+  if constexpr (sizeof(V) == sizeof(v8)) {
+    store<V>(out, __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11));
+    store<V>(out + 8, __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15));
+  } else {
+    store<V>(out, __builtin_shufflevector(a, b, 0, 4, 1, 5));
+    store<V>(out + 4, __builtin_shufflevector(a, b, 2, 6, 3, 7));
+  }
+}
+
 // Polyphase form of "upsample, convolve, crop". Output i reads s[k], k = first + i;
 // only taps j with k - j - phase even meet a coefficient, q = (k - j - phase) / 2.
 // Outputs of one parity, i = par + 2r, form a run over which q moves by one, so
@@ -285,8 +346,10 @@ void synthesis(const double *const *x, const double *const *f, int F, long first
 // parities of a block are computed from one staged window and written out
 // interleaved in one pass. With two branches the sums are kept apart and
 // added as detail + approximation.
-template <int NB>
+template <typename S, int NB>
 void up(const double *const *c, const double *const *f, long n, int F, int phase, long first, double *y, long m) {
+  using V = typename S::V;
+  constexpr int lanes = sizeof(V) / sizeof(double);
   if (F > kMaxTaps) {
     for (long i = 0; i < m; ++i) {
       double acc[NB] = {};
@@ -302,7 +365,7 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
   // Taps of each parity, last first; output par + 2r reads q = d_j + r.
   struct Parity {
     std::array<long, kMaxTaps / 2 + 1> offs;
-    std::array<double, kMaxTaps / 2 + 1> coef[NB];
+    std::array<typename S::V, kMaxTaps / 2 + 1> coef[NB];
     int T = 0;
     std::array<double, kBlock> acc[NB];
   };
@@ -316,7 +379,7 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
       if (((t % 2) + 2) % 2 != 0) continue;
       Parity &p = pr[par];
       d[par][p.T] = floor_div(t, 2);
-      for (int b = 0; b < NB; ++b) p.coef[b][p.T] = f[b][j];
+      for (int b = 0; b < NB; ++b) p.coef[b][p.T] = splat<typename S::V>(f[b][j]);
       dmin = any ? std::min(dmin, d[par][p.T]) : d[par][p.T];
       dmax = any ? std::max(dmax, d[par][p.T]) : d[par][p.T];
       any = true;
@@ -347,11 +410,11 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
     }
     for (int par = 0; par < 2; ++par) {
       Parity &p = pr[par];
-      const double *cf[NB];
+      const typename S::V *cf[NB];
       double *out[NB];
       for (int b = 0; b < NB; ++b) cf[b] = p.coef[b].data(), out[b] = p.acc[b].data();
       if (p.T > 0)
-        run<NB, false>(src, p.offs.data(), cf, p.T, out, nb);
+        run<S, NB, false>(src, p.offs.data(), cf, p.T, out, nb);
       else
         for (int b = 0; b < NB; ++b) std::fill_n(out[b], nb, 0.0);
     }
@@ -359,7 +422,16 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
     // may be cut by m).
     double *yp = y + 2 * r0;
     const long full = std::min(nb, (m - 2 * r0) / 2);
-    for (long r = 0; r < full; ++r) {
+    long r = 0;
+    for (; r + lanes <= full; r += lanes) {
+      V a = load<V>(&pr[0].acc[0][r]), b = load<V>(&pr[1].acc[0][r]);
+      if constexpr (NB == 2) {
+        a = load<V>(&pr[0].acc[1][r]) + a;
+        b = load<V>(&pr[1].acc[1][r]) + b;
+      }
+      interleave(a, b, yp + 2 * r);
+    }
+    for (; r < full; ++r) {
       if constexpr (NB == 1) {
         yp[2 * r] = pr[0].acc[0][r];
         yp[2 * r + 1] = pr[1].acc[0][r];
@@ -383,61 +455,61 @@ Pieces whole(const double *x, long len) {
   return p;
 }
 
-// Every kernel is compiled twice, for AVX2 and for the baseline, and the
-// first call picks the one the processor runs. Both give the same bits: no
-// multiply-add is fused, and each lane does the same operations in the same
-// order. (The choice is made here rather than by the loader so that no
-// resolver symbol joins the library's exports.)
-bool allow_simd = true;
-
+// Every kernel is compiled three times, for the x86-64 baseline, AVX2 and
+// AVX-512, and each call runs the widest build the processor supports. All
+// give the same bits: no multiply-add is fused, and every output is
+// accumulated in the same order whatever the vector width. (The choice is
+// made here rather than by the loader so that no resolver symbol joins the
+// library's exports.)
+//
+// A kernel call is a generic lambda taking the instruction set S as a
+// template argument; dispatch() runs it inside a function compiled for the
+// chosen set, into which everything the lambda calls is inlined (flatten).
 #if defined(__x86_64__) && defined(__GNUC__)
-#define KELDA_AVX2 [[gnu::target("avx2"), gnu::flatten]]
-bool use_avx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes && allow_simd;
+Vectors detect() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return Vectors::avx512;
+  if (__builtin_cpu_supports("avx2")) return Vectors::avx2;
+  return Vectors::baseline;
 }
+#define KELDA_TARGET(set) gnu::target(set),
 #else
-#define KELDA_AVX2 [[gnu::flatten]]
-bool use_avx2() { return false; }
+Vectors detect() { return Vectors::baseline; }
+#define KELDA_TARGET(set)
 #endif
 
-template <int NF>
-[[gnu::flatten]] void keep_base(const Pieces &x, const double *const *f, int F, long first, int step,
-                                double *const *y, long n) {
-  keep<NF>(x, f, F, first, step, y, n);
+const Vectors supported = detect();
+Vectors allowed = supported;
+
+template <typename Job>
+[[gnu::flatten]] void on_baseline(const Job &job) {
+  job.template operator()<Baseline>();
 }
-template <int NF>
-KELDA_AVX2 void keep_avx2(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y,
-                          long n) {
-  keep<NF>(x, f, F, first, step, y, n);
+template <typename Job>
+[[KELDA_TARGET("avx2") gnu::flatten]] void on_avx2(const Job &job) {
+  job.template operator()<Avx2>();
 }
-template <int NF>
-[[gnu::flatten]] void dilated_base(const Pieces &x, const double *const *f, int F, long first, int step,
-                                   double *const *y, long n, long dil) {
-  keep_dilated<NF>(x, f, F, first, step, y, n, dil);
+template <typename Job>
+[[KELDA_TARGET("avx512f") gnu::flatten]] void on_avx512(const Job &job) {
+  job.template operator()<Avx512>();
 }
-template <int NF>
-KELDA_AVX2 void dilated_avx2(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y,
-                             long n, long dil) {
-  keep_dilated<NF>(x, f, F, first, step, y, n, dil);
-}
-[[gnu::flatten]] void synthesis_base(const double *const *x, const double *const *f, int F, long first, long dil,
-                                     int P, double scale, double *y, long n) {
-  synthesis(x, f, F, first, dil, P, scale, y, n);
-}
-KELDA_AVX2 void synthesis_avx2(const double *const *x, const double *const *f, int F, long first, long dil, int P,
-                               double scale, double *y, long n) {
-  synthesis(x, f, F, first, dil, P, scale, y, n);
-}
-template <int NB>
-[[gnu::flatten]] void up_base(const double *const *c, const double *const *f, long n, int F, int phase, long first,
-                              double *y, long m) {
-  up<NB>(c, f, n, F, phase, first, y, m);
-}
-template <int NB>
-KELDA_AVX2 void up_avx2(const double *const *c, const double *const *f, long n, int F, int phase, long first,
-                        double *y, long m) {
-  up<NB>(c, f, n, F, phase, first, y, m);
+
+// Filters shorter than this run no faster on AVX-512 than on AVX2 (their
+// calls are bound by memory and by staging, not by arithmetic), and
+// measurably slower for 2 to 4 taps: they take the AVX2 build.
+constexpr int kWideFrom = 8;
+
+template <typename Job>
+void dispatch(const Job &job, int taps = kWideFrom) {
+  switch (allowed) {
+    case Vectors::avx512:
+      if (taps >= kWideFrom) return on_avx512(job);
+      [[fallthrough]];
+    case Vectors::avx2:
+      return on_avx2(job);
+    default:
+      return on_baseline(job);
+  }
 }
 
 // Every window of a step-1 call inside the middle piece.
@@ -448,31 +520,27 @@ bool in_middle(const Pieces &x, int F, long first, int step, long n, long dil) {
 template <int NF>
 void keep_any(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n,
               long dil) {
-  if (dil != 1 || in_middle(x, F, first, step, n, dil)) {
-    if (use_avx2())
-      dilated_avx2<NF>(x, f, F, first, step, y, n, dil);
-    else
-      dilated_base<NF>(x, f, F, first, step, y, n, dil);
-  } else if (use_avx2()) {
-    keep_avx2<NF>(x, f, F, first, step, y, n);
-  } else {
-    keep_base<NF>(x, f, F, first, step, y, n);
-  }
+  if (dil != 1 || in_middle(x, F, first, step, n, dil))
+    dispatch([&]<typename S>() { keep_dilated<S, NF>(x, f, F, first, step, y, n, dil); }, F);
+  else
+    dispatch([&]<typename S>() { keep<S, NF>(x, f, F, first, step, y, n); }, F);
 }
 
 template <int NB>
 void up_any(const double *const *c, const double *const *f, long n, int F, int phase, long first, double *y,
             long m) {
-  if (use_avx2())
-    up_avx2<NB>(c, f, n, F, phase, first, y, m);
-  else
-    up_base<NB>(c, f, n, F, phase, first, y, m);
+  dispatch([&]<typename S>() { up<S, NB>(c, f, n, F, phase, first, y, m); }, F);
 }
 
 }  // namespace
 
-void allow_wide_vectors(bool allowed) noexcept { allow_simd = allowed; }
-bool wide_vectors_allowed() noexcept { return allow_simd; }
+Vectors vectors_supported() noexcept { return supported; }
+
+Vectors vectors_in_use() noexcept { return allowed; }
+
+void limit_vectors(Vectors most) noexcept { allowed = std::min(most, supported); }
+
+void allow_wide_vectors(bool allow) noexcept { limit_vectors(allow ? Vectors::avx512 : Vectors::baseline); }
 
 void conv_keep2(const double *x, int len, const double *f0, const double *f1, int F, long first, int step,
                 double *y0, double *y1, int n, long dilation) noexcept {
@@ -490,10 +558,7 @@ void conv_dilated_synthesis(const double *xA, const double *fA, const double *xD
                             long first, long dilation, int P, double scale, double *y, long n) noexcept {
   const double *xs[2] = {xA, xD};
   const double *fs[2] = {fA, fD};
-  if (use_avx2())
-    synthesis_avx2(xs, fs, F, first, dilation, P, scale, y, n);
-  else
-    synthesis_base(xs, fs, F, first, dilation, P, scale, y, n);
+  dispatch([&]<typename S>() { synthesis<S>(xs, fs, F, first, dilation, P, scale, y, n); }, F);
 }
 
 void conv_up(const double *c, int n, const double *f, int F, int phase, long first, double *y, int m) noexcept {

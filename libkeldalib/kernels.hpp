@@ -60,9 +60,18 @@ void conv_up2(const double *cA, const double *fA, const double *cD, const double
 // + s): the energy of a block of coefficients.
 double sum_of_squares(const double *x, long n) noexcept;
 
-// Lets the kernels use the processor's wide vector units when it has them
-// (the default), or keeps them to the baseline instruction set. Results are
-// the same bits either way; the switch exists so that tests can show it.
+// The instruction sets the kernels are built for, narrowest first. Each call
+// runs the widest one the processor supports (unless limited below); every
+// set gives the same bits.
+enum class Vectors { baseline, avx2, avx512 };
+Vectors vectors_supported() noexcept;
+Vectors vectors_in_use() noexcept;
+
+// Keeps the kernels to `most` (or narrower, if the processor lacks it);
+// limit_vectors(Vectors::avx512) restores the default. The switch exists so
+// that tests can show every set gives the same bits; it is process-wide.
+void limit_vectors(Vectors most) noexcept;
+// limit_vectors(avx512) when allowed, else limit_vectors(baseline).
 void allow_wide_vectors(bool allowed) noexcept;
 
 // ------------------------------------------------------------ across lines
@@ -86,8 +95,5 @@ void lines_keep2(const double *const *line, const double *c0, const double *c1, 
 // each sum accumulated in t order from +0.
 void lines_up2(const double *const *a, const double *ca, int Ta, const double *const *d, const double *cd, int Td,
                double *y, long n) noexcept;
-
-// Whether allow_wide_vectors lets the kernels use the wide vector units.
-bool wide_vectors_allowed() noexcept;
 
 }  // namespace kelda::kernel

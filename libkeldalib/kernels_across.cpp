@@ -1,8 +1,7 @@
 // The across-lines kernels (see kernels.hpp). Every vector lane is its own
 // output and does the same operations in the same order, so the vector
 // width changes no bits: each kernel is compiled for AVX-512, AVX2 and the
-// baseline, and every call takes the widest that the processor runs and
-// allow_wide_vectors allows.
+// baseline, and every call takes the set vectors_in_use() names.
 #include "kernels.hpp"
 
 // The vector types below never cross a function boundary (everything is
@@ -100,16 +99,12 @@ template <class V, int U>
 #if defined(__x86_64__) && defined(__GNUC__)
 #define KELDA_AVX512 [[gnu::target("avx512f"), gnu::flatten]]
 #define KELDA_AVX2 [[gnu::target("avx2"), gnu::flatten]]
-// 0 baseline, 1 AVX2, 2 AVX-512.
-int widest() {
-  static const int level = __builtin_cpu_supports("avx512f") ? 2 : __builtin_cpu_supports("avx2") ? 1 : 0;
-  return wide_vectors_allowed() ? level : 0;
-}
 #else
 #define KELDA_AVX512 [[gnu::flatten]]
 #define KELDA_AVX2 [[gnu::flatten]]
-int widest() { return 0; }
 #endif
+// 0 baseline, 1 AVX2, 2 AVX-512: the set the kernels use (kernels.hpp).
+int widest() { return static_cast<int>(vectors_in_use()); }
 
 KELDA_AVX512 void keep2_avx512(const double *const *line, const double *c0, const double *c1, int T, double *y0,
                                double *y1, long n) {

@@ -1,6 +1,7 @@
-// The convolution kernels give the same bits on the wide-vector path and the
-// baseline path, with and without signal pieces, dilated or not, for every
-// filter length up to past the register-blocked limit.
+// The convolution kernels give the same bits on every instruction set the
+// processor runs (baseline, AVX2, AVX-512), with and without signal pieces,
+// dilated or not, for every filter length up to past the register-blocked
+// limit.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -38,7 +39,13 @@ Outputs run_all(const Vec &x, const Vec &head, const Vec &tail, const Vec &f0, c
   return o;
 }
 
-TEST(Kernels, WideAndBaselinePathsGiveTheSameBits) {
+bool same(const Outputs &a, const Outputs &b) {
+  return ref::same_bits(a.keep0, b.keep0) && ref::same_bits(a.keep1, b.keep1) && ref::same_bits(a.up, b.up) &&
+         ref::same_bits(a.dil0, b.dil0) && ref::same_bits(a.dil1, b.dil1) && ref::same_bits(a.syn, b.syn);
+}
+
+TEST(Kernels, EveryInstructionSetGivesTheSameBits) {
+  const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(5);
   for (int F : {1, 2, 3, 4, 7, 8, 9, 20, 63, 102, 511, 512, 513, 700}) {
     for (int L : {1, 5, 16, 257, 1000}) {
@@ -46,15 +53,16 @@ TEST(Kernels, WideAndBaselinePathsGiveTheSameBits) {
       const Vec f0 = ref::random_vec(rng, F), f1 = ref::random_vec(rng, F);
       const Vec c0 = ref::random_vec(rng, L), c1 = ref::random_vec(rng, L);
       const int n = (L + 2 * F) / 2, m = 2 * L + 1;
-      k::allow_wide_vectors(true);
-      const Outputs wide = run_all(x, head, tail, f0, f1, c0, c1, n, m);
-      k::allow_wide_vectors(false);
+      k::limit_vectors(k::Vectors::baseline);
       const Outputs base = run_all(x, head, tail, f0, f1, c0, c1, n, m);
-      k::allow_wide_vectors(true);
-      EXPECT_TRUE(ref::same_bits(wide.keep0, base.keep0) && ref::same_bits(wide.keep1, base.keep1) &&
-                  ref::same_bits(wide.up, base.up) && ref::same_bits(wide.dil0, base.dil0) &&
-                  ref::same_bits(wide.dil1, base.dil1) && ref::same_bits(wide.syn, base.syn))
-          << "F=" << F << " L=" << L;
+      for (k::Vectors v : {k::Vectors::avx2, k::Vectors::avx512}) {
+        if (v > widest) continue;
+        k::limit_vectors(v);
+        EXPECT_TRUE(same(run_all(x, head, tail, f0, f1, c0, c1, n, m), base))
+            << "F=" << F << " L=" << L << " set " << static_cast<int>(v);
+      }
+      k::limit_vectors(widest);
+      const Outputs wide = run_all(x, head, tail, f0, f1, c0, c1, n, m);
       // The pieces read as their concatenation.
       Vec joined = head;
       joined.insert(joined.end(), x.begin(), x.end());
