@@ -8,11 +8,32 @@
 #include "status.hpp"
 
 namespace kelda::scratch {
+namespace {
+
+constexpr std::size_t kHuge = std::size_t{2} << 20;
+
+// The block a thread keeps between calls (see scratch.hpp): mapping and
+// zeroing tens of megabytes afresh on every call costs a multi-level
+// transform of a long signal as much as its arithmetic.
+struct Kept {
+  double *p = nullptr;
+  std::size_t n = 0;
+  ~Kept() { std::free(p); }
+};
+thread_local Kept kept;
+
+}  // namespace
+
+std::size_t kept_doubles() noexcept { return kept.n; }
 
 bool Buffer::ensure(std::size_t n) noexcept {
   if (n <= n_ && p_ != nullptr) return true;
   release();
-  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  if (kept.p != nullptr && kept.n >= n) {
+    p_ = kept.p, n_ = kept.n;
+    kept.p = nullptr, kept.n = 0;
+    return true;
+  }
   const std::size_t count = std::max<std::size_t>(n, 1);
   if (count > (std::size_t{1} << 60) / sizeof(double)) {
     return status::refuse(KELDA_STATUS_MEMORY, "cannot take %zu doubles of scratch memory", n);
@@ -41,7 +62,13 @@ bool Buffer::zeros(std::size_t n) noexcept {
 }
 
 void Buffer::release() noexcept {
-  std::free(p_);
+  const bool keep = p_ != nullptr && n_ * sizeof(double) >= kHuge / 2 && n_ <= kKeepMost && n_ > kept.n;
+  if (keep) {
+    std::free(kept.p);
+    kept.p = p_, kept.n = n_;
+  } else {
+    std::free(p_);
+  }
   p_ = nullptr;
   n_ = 0;
 }

@@ -5,6 +5,18 @@
 
 namespace kelda::scratch {
 
+// What a thread keeps between calls: when a Buffer of a megabyte or more is
+// released, the largest such block (up to kKeepMost doubles, 256 MiB) stays
+// with its thread instead of going back to the system, and the next Buffer
+// that fits in it on that thread takes it over. A thread so holds at most one
+// block, no larger than the largest scratch one of its calls needed and
+// never more than 256 MiB; a larger block released later replaces it, and it
+// is freed when the thread ends.
+constexpr std::size_t kKeepMost = (std::size_t{256} << 20) / sizeof(double);
+
+// The doubles of the block the calling thread keeps (0: none).
+std::size_t kept_doubles() noexcept;
+
 // Scratch doubles for one call (or one multi-level loop), grown on demand and
 // released on destruction. Contents are unspecified unless zeros() filled
 // them. An allocation failure is never thrown and never ends the process:

@@ -137,3 +137,34 @@ TEST(Kernels, ScratchRefusesWhatMemoryCannotHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A released block of a megabyte or more stays with its thread for the next
+// call, one block at most and never one over the bound.
+TEST(Kernels, ScratchKeepsOneBoundedBlockPerThread) {
+  namespace s = kelda::scratch;
+  const double *first = nullptr;
+  {
+    s::Buffer a;
+    ASSERT_TRUE(a.ensure(std::size_t{1} << 20));
+    first = a.data();
+  }
+  EXPECT_GE(s::kept_doubles(), std::size_t{1} << 20);
+  {
+    s::Buffer b, c;
+    ASSERT_TRUE(b.ensure(std::size_t{1} << 19));
+    EXPECT_EQ(b.data(), first);  // taken over, not mapped afresh
+    EXPECT_EQ(s::kept_doubles(), 0u);
+    ASSERT_TRUE(c.ensure(std::size_t{1} << 19));  // nothing left to take
+    EXPECT_NE(c.data(), first);
+  }
+  EXPECT_GE(s::kept_doubles(), std::size_t{1} << 20);  // the larger of the two stays
+  {
+    s::Buffer big;
+    ASSERT_TRUE(big.ensure(s::kKeepMost + 1));
+  }
+  EXPECT_LE(s::kept_doubles(), s::kKeepMost);
+}
+
+}  // namespace
