@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace kelda::kernel {
 namespace {
@@ -148,6 +150,45 @@ void split(const double *src, double *ev, double *od, long count) {
     od[t] = src[2 * t + 1];
   }
 }
+
+// Outputs of an inverse call larger than this go to memory with non-temporal
+// stores: they cannot stay in the cache anyway, and plain stores would first
+// read every line they write. (The forward kernel's two outputs measured no
+// faster streamed.)
+constexpr long kStreamFrom = (16L << 20) / sizeof(double);
+
+[[gnu::target("avx512f")]] inline void stream_line(double *p, const v8 &v) { __builtin_ia32_movntpd512(p, v); }
+[[gnu::target("avx")]] inline void stream_line(double *p, const v4 &lo, const v4 &hi) {
+  __builtin_ia32_movntpd256(p, lo);
+  __builtin_ia32_movntpd256(p + 4, hi);
+}
+inline void stream_line(double *p, const double *v) {
+  using v2 = double __attribute__((vector_size(16)));
+  for (int k = 0; k < 8; k += 2) __builtin_ia32_movntpd(p + k, v2{v[k], v[k + 1]});
+}
+
+// dst[t] = src[t] for t < count, the whole 64-byte lines of dst with
+// non-temporal stores (the caller ends the call with end_streams()).
+template <typename S>
+void stream(double *dst, const double *src, long count) {
+  long t = 0;
+  if (reinterpret_cast<std::uintptr_t>(dst) % sizeof(double) == 0) {
+    const long head = std::min<long>(count, (-(reinterpret_cast<std::uintptr_t>(dst) / sizeof(double))) & 7);
+    std::copy(src, src + head, dst);
+    for (t = head; t + 8 <= count; t += 8) {
+      if constexpr (std::is_same_v<S, Avx512>)
+        stream_line(dst + t, load<v8>(src + t));
+      else if constexpr (std::is_same_v<S, Avx2>)
+        stream_line(dst + t, load<v4>(src + t), load<v4>(src + t + 4));
+      else
+        stream_line(dst + t, src + t);
+    }
+  }
+  std::copy(src + t, src + count, dst + t);
+}
+
+// Orders the non-temporal stores before whatever follows the call.
+inline void end_streams() { __builtin_ia32_sfence(); }
 
 // dst[t] = sample p0 + step*t of the concatenated pieces (zero outside them),
 // for t < count.
@@ -391,6 +432,9 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
   const long span = dmax - dmin + 1;
   std::array<double, kBlock + kMaxTaps + 2> buf[NB];
   const long pairs = (m + 1) / 2;  // r such that 2r < m
+  // Large outputs are interleaved a block at a time into `held`, then streamed.
+  const bool streaming = m >= kStreamFrom;
+  std::array<double, 2 * kBlock> held;
   for (long r0 = 0; r0 < pairs; r0 += kBlock) {
     const long nb = std::min(kBlock, pairs - r0);
     const double *src[NB];
@@ -420,7 +464,7 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
     }
     // Interleave: y[2r] from parity 0, y[2r + 1] from parity 1 (the last pair
     // may be cut by m).
-    double *yp = y + 2 * r0;
+    double *yp = streaming ? held.data() : y + 2 * r0;
     const long full = std::min(nb, (m - 2 * r0) / 2);
     long r = 0;
     for (; r + lanes <= full; r += lanes) {
@@ -441,7 +485,9 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
       }
     }
     if (full < nb) yp[2 * full] = NB == 1 ? pr[0].acc[0][full] : pr[0].acc[NB - 1][full] + pr[0].acc[0][full];
+    if (streaming) stream<S>(y + 2 * r0, held.data(), std::min(2 * nb, m - 2 * r0));
   }
+  if (streaming) end_streams();
 }
 
 }  // namespace
