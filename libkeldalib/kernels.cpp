@@ -23,6 +23,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace kelda::kernel {
 namespace {
 
@@ -157,18 +161,26 @@ void split(const double *src, double *ev, double *od, long count) {
 // faster streamed.)
 constexpr long kStreamFrom = (16L << 20) / sizeof(double);
 
-[[gnu::target("avx512f")]] inline void stream_line(double *p, const v8 &v) { __builtin_ia32_movntpd512(p, v); }
+#if defined(__x86_64__)
+[[gnu::target("avx512f")]] inline void stream_line(double *p, const v8 &v) { _mm512_stream_pd(p, (__m512d)v); }
 [[gnu::target("avx")]] inline void stream_line(double *p, const v4 &lo, const v4 &hi) {
-  __builtin_ia32_movntpd256(p, lo);
-  __builtin_ia32_movntpd256(p + 4, hi);
+  _mm256_stream_pd(p, (__m256d)lo);
+  _mm256_stream_pd(p + 4, (__m256d)hi);
 }
 inline void stream_line(double *p, const double *v) {
-  using v2 = double __attribute__((vector_size(16)));
-  for (int k = 0; k < 8; k += 2) __builtin_ia32_movntpd(p + k, v2{v[k], v[k + 1]});
+  for (int k = 0; k < 8; k += 2) _mm_stream_pd(p + k, _mm_loadu_pd(v + k));
 }
+inline void end_streams() { _mm_sfence(); }
+#else
+inline void stream_line(double *p, const v8 &v) { store<v8>(p, v); }
+inline void stream_line(double *p, const v4 &lo, const v4 &hi) { store<v4>(p, lo), store<v4>(p + 4, hi); }
+inline void stream_line(double *p, const double *v) { std::copy(v, v + 8, p); }
+inline void end_streams() {}
+#endif
 
 // dst[t] = src[t] for t < count, the whole 64-byte lines of dst with
-// non-temporal stores (the caller ends the call with end_streams()).
+// non-temporal stores (the caller ends the call with end_streams(), which
+// orders them before whatever follows).
 template <typename S>
 void stream(double *dst, const double *src, long count) {
   long t = 0;
@@ -186,9 +198,6 @@ void stream(double *dst, const double *src, long count) {
   }
   std::copy(src + t, src + count, dst + t);
 }
-
-// Orders the non-temporal stores before whatever follows the call.
-inline void end_streams() { __builtin_ia32_sfence(); }
 
 // dst[t] = sample p0 + step*t of the concatenated pieces (zero outside them),
 // for t < count.
