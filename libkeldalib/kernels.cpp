@@ -377,6 +377,97 @@ void synthesis(const double *const *x, const double *const *f, int F, long first
   }
 }
 
+// The inverse's micro-kernel over both output parities at once. Each
+// parity p reads the staged coefficients at offsets u in [lo_p, hi_p), its
+// tap u - lo_p, in increasing u; the two ranges overlap, so a vector loaded
+// at offset u feeds both parities' sums where both take it. For W
+// consecutive pairs w and each branch b:
+//     acc_pb[w] = acc_pb[w] + src_b[u + w] * coef_pb[u - lo_p],  u = lo_p .. hi_p - 1
+// from +0: every sum keeps the order of the parity taken alone.
+template <typename S, int NB, int W>
+inline void micro_pair(const double *const *src, const long *lo, const long *hi, const typename S::V *const *coef,
+                       double *const *out) {
+  using V = typename S::V;
+  constexpr int lanes = sizeof(V) / sizeof(double);
+  constexpr bool vec = W % lanes == 0;
+  constexpr int Q = vec ? W / lanes : W;
+  using A = std::conditional_t<vec, V, double>;
+  A acc[2][NB][Q] = {};
+  auto sweep = [&]<bool P0, bool P1>(long u0, long u1) {
+    for (long u = u0; u < u1; ++u)
+      for (int b = 0; b < NB; ++b) {
+        A v[Q];
+        for (int q = 0; q < Q; ++q) {
+          if constexpr (vec) {
+            v[q] = load<V>(src[b] + u + lanes * q);
+#if !defined(__clang__)
+            // Keeps the loaded vector in a register: folded into each
+            // multiply, it would be loaded once per parity.
+            if constexpr (!std::is_same_v<S, Baseline>) asm("" : "+v"(v[q]));
+#endif
+          } else
+            v[q] = src[b][u + q];
+        }
+        if constexpr (P0) {
+          const V &c = coef[b][u - lo[0]];
+          for (int q = 0; q < Q; ++q) {
+            if constexpr (vec)
+              acc[0][b][q] = v[q] * c + acc[0][b][q];
+            else
+              acc[0][b][q] = v[q] * c[0] + acc[0][b][q];
+          }
+        }
+        if constexpr (P1) {
+          const V &c = coef[NB + b][u - lo[1]];
+          for (int q = 0; q < Q; ++q) {
+            if constexpr (vec)
+              acc[1][b][q] = v[q] * c + acc[1][b][q];
+            else
+              acc[1][b][q] = v[q] * c[0] + acc[1][b][q];
+          }
+        }
+      }
+  };
+  const long both0 = std::max(lo[0], lo[1]), both1 = std::min(hi[0], hi[1]);
+  if (lo[0] < lo[1])
+    sweep.template operator()<true, false>(lo[0], both0);
+  else
+    sweep.template operator()<false, true>(lo[1], both0);
+  sweep.template operator()<true, true>(both0, both1);
+  if (hi[0] > hi[1])
+    sweep.template operator()<true, false>(both1, hi[0]);
+  else
+    sweep.template operator()<false, true>(both1, hi[1]);
+  for (int p = 0; p < 2; ++p)
+    for (int b = 0; b < NB; ++b)
+      for (int q = 0; q < Q; ++q) {
+        if constexpr (vec)
+          store<V>(out[p * NB + b] + lanes * q, acc[p][b][q]);
+        else
+          out[p * NB + b][q] = acc[p][b][q];
+      }
+}
+
+// micro_pair over `count` pairs: groups of half of S::W (the sums of both
+// parities stay in registers), then one vector, then one pair at a time.
+template <typename S, int NB>
+void run_pair(const double *const *src, const long *lo, const long *hi, const typename S::V *const *coef,
+              double *const *out, long count) {
+  using V = typename S::V;
+  constexpr int lanes = sizeof(V) / sizeof(double);
+  auto group = [&]<int W>(long r) {
+    const double *s[NB];
+    double *o[2 * NB];
+    for (int b = 0; b < NB; ++b) s[b] = src[b] + r;
+    for (int k = 0; k < 2 * NB; ++k) o[k] = out[k] + r;
+    micro_pair<S, NB, W>(s, lo, hi, coef, o);
+  };
+  long r = 0;
+  for (; r + S::W / 2 <= count; r += S::W / 2) group.template operator()<S::W / 2>(r);
+  for (; r + lanes <= count; r += lanes) group.template operator()<lanes>(r);
+  for (; r < count; ++r) group.template operator()<1>(r);
+}
+
 // out[2i] = a[i], out[2i + 1] = b[i] for every lane i.
 template <typename V>
 [[gnu::always_inline]] inline void interleave(const V &a, const V &b, double *out) {
@@ -439,6 +530,12 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
   for (int par = 0; par < 2; ++par)
     for (int t = 0; t < pr[par].T; ++t) pr[par].offs[t] = d[par][t] - dmin;
   const long span = dmax - dmin + 1;
+  // Each parity's offsets are consecutive (its taps are every second one);
+  // where the two ranges meet, one load serves both (micro_pair). With a
+  // single tap per parity there is nothing to share.
+  long plo[2], phi[2];
+  for (int par = 0; par < 2; ++par) plo[par] = pr[par].T > 0 ? pr[par].offs[0] : 0, phi[par] = plo[par] + pr[par].T;
+  const bool paired = pr[0].T > 1 && pr[1].T > 1 && std::max(plo[0], plo[1]) <= std::min(phi[0], phi[1]);
   std::array<double, kBlock + kMaxTaps + 2> buf[NB];
   const long pairs = (m + 1) / 2;  // r such that 2r < m
   // Large outputs are interleaved a block at a time into `held`, then streamed.
@@ -461,15 +558,22 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
       stage(cp, lo, 1, nb + span, buf[b].data());
       src[b] = buf[b].data();
     }
-    for (int par = 0; par < 2; ++par) {
-      Parity &p = pr[par];
-      const typename S::V *cf[NB];
-      double *out[NB];
-      for (int b = 0; b < NB; ++b) cf[b] = p.coef[b].data(), out[b] = p.acc[b].data();
-      if (p.T > 0)
-        run<S, NB, false>(src, p.offs.data(), cf, p.T, out, nb);
-      else
-        for (int b = 0; b < NB; ++b) std::fill_n(out[b], nb, 0.0);
+    if (paired) {
+      const typename S::V *cf[2 * NB];
+      double *out[2 * NB];
+      for (int k = 0; k < 2 * NB; ++k) cf[k] = pr[k / NB].coef[k % NB].data(), out[k] = pr[k / NB].acc[k % NB].data();
+      run_pair<S, NB>(src, plo, phi, cf, out, nb);
+    } else {
+      for (int par = 0; par < 2; ++par) {
+        Parity &p = pr[par];
+        const typename S::V *cf[NB];
+        double *out[NB];
+        for (int b = 0; b < NB; ++b) cf[b] = p.coef[b].data(), out[b] = p.acc[b].data();
+        if (p.T > 0)
+          run<S, NB, false>(src, p.offs.data(), cf, p.T, out, nb);
+        else
+          for (int b = 0; b < NB; ++b) std::fill_n(out[b], nb, 0.0);
+      }
     }
     // Interleave: y[2r] from parity 0, y[2r + 1] from parity 1 (the last pair
     // may be cut by m).
