@@ -531,11 +531,11 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
     for (int t = 0; t < pr[par].T; ++t) pr[par].offs[t] = d[par][t] - dmin;
   const long span = dmax - dmin + 1;
   // Each parity's offsets are consecutive (its taps are every second one);
-  // where the two ranges meet, one load serves both (micro_pair). With a
-  // single tap per parity there is nothing to share.
+  // where the two ranges meet, one load serves both (micro_pair). Below 4
+  // taps per parity the sharing saves less than the pairing costs.
   long plo[2], phi[2];
   for (int par = 0; par < 2; ++par) plo[par] = pr[par].T > 0 ? pr[par].offs[0] : 0, phi[par] = plo[par] + pr[par].T;
-  const bool paired = pr[0].T > 1 && pr[1].T > 1 && std::max(plo[0], plo[1]) <= std::min(phi[0], phi[1]);
+  const bool paired = pr[0].T >= 4 && pr[1].T >= 4 && std::max(plo[0], plo[1]) <= std::min(phi[0], phi[1]);
   std::array<double, kBlock + kMaxTaps + 2> buf[NB];
   const long pairs = (m + 1) / 2;  // r such that 2r < m
   // Large outputs are interleaved a block at a time into `held`, then streamed.
