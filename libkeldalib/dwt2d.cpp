@@ -136,9 +136,8 @@ bool reserve_forward(Workspace &ws, int m, int n, int c, int F, int mode) noexce
   const bool sp1 = mode == SP1;
   const int rowsOut = sp1 ? M : m, tailLen = N - n - F, S = strip_width(rowsOut, c);
   const std::size_t strip = static_cast<std::size_t>(rowsOut) * S;
-  const std::size_t edges = static_cast<std::size_t>(kelda::lines::edge_scratch_length(n, F));
   return ws.lo.ensure(strip) && ws.hi.ensure(strip) && ws.terms.reserve(F) && ws.table.reserve(N) &&
-         ws.lines.ensure(std::max(edges, 4 * std::size_t(N))) && ws.outLo.ensure(S) && ws.outHi.ensure(S) &&
+         (!sp1 || ws.lines.ensure(4 * std::size_t(N))) && ws.outLo.ensure(S) && ws.outHi.ensure(S) &&
          ws.ext.ensure(2 * static_cast<std::size_t>(F) + 1) &&
          ws.edge.ensure(static_cast<std::size_t>(m) * (F + tailLen) + (sp1 ? 2 * std::size_t(F) * N : 0));
 }
@@ -159,7 +158,7 @@ bool forward(const double *x, int m, int n, Filters row, Filters col, int F, int
   const double **column = ws.table.a;
   for (long e = 0; e < N; ++e)
     column[e] = e < F ? head + m * e : e < F + n ? x + m * (e - F) : tail + m * (e - F - n);
-  kelda::lines::edges(column + F, m, n, F, mode, head, tail, ws.lines.data());
+  kelda::extension::edges_of_lines(column + F, m, n, F, mode, head, tail);
   if (sp1) sp1_border(column, m, F, N, border, ws.lines.data());
   for (int j0 = 0; j0 < oC; j0 += S) {
     const int w = std::min(S, oC - j0);

@@ -22,7 +22,7 @@ struct Workspace {
   kelda::scratch::Buffer lo, hi;        // a strip of row results (forward), a ring of column results (inverse)
   kelda::lines::Terms terms;            // the terms of one output line of a row pass
   kelda::lines::Table table;            // the columns a row pass reads
-  kelda::scratch::Buffer lines;         // the row ends being extended, or SP1's rows next to the border
+  kelda::scratch::Buffer lines;         // SP1: the rows next to the border
   kelda::scratch::Buffer outLo, outHi;  // SP1: a border row's outputs in one strip
   kelda::scratch::Buffer ext;           // one column's extension edges
   kelda::scratch::Buffer edge;          // the row extension of x and SP1's border rows (forward), wrapped

@@ -13,6 +13,7 @@
 
 #include "dwt1d.hpp"
 #include "dwt2d.hpp"
+#include "extension.hpp"
 #include "kelda.h"
 #include "lines.hpp"
 #include "scratch.hpp"
@@ -94,14 +95,12 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   };
   Terms terms;
   Table rows, planes[4];
-  Buffer lo, hi, kept, edge2, edge3, scratch, ext;
-  const long edgeScratch =
-      std::max(kelda::lines::edge_scratch_length(d2, F2), kelda::lines::edge_scratch_length(d3, F3));
+  Buffer lo, hi, kept, edge2, edge3, ext;
   if (!terms.reserve(std::max(F2, F3)) || !rows.reserve(N2) || !planes[0].reserve(N3) || !planes[1].reserve(N3) ||
       !planes[2].reserve(N3) || !planes[3].reserve(N3) || !lo.ensure(static_cast<std::size_t>(p1)) ||
       !hi.ensure(static_cast<std::size_t>(p1)) || !kept.ensure(static_cast<std::size_t>(q4 * (ends + ring))) ||
       !edge2.ensure(static_cast<std::size_t>(d1 * (F2 + tail2))) ||
-      !edge3.ensure(static_cast<std::size_t>(q4 * (F3 + tail3))) || !scratch.ensure(static_cast<std::size_t>(edgeScratch)) ||
+      !edge3.ensure(static_cast<std::size_t>(q4 * (F3 + tail3))) ||
       !ext.ensure(static_cast<std::size_t>(kelda::dwt1d::neo_edge_length(f1.F))))
     return;
   // Slice k: the rows of the input slice into two d1 x o2 slices, then their
@@ -112,7 +111,7 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
     const double *slice = in + k * s1;
     for (long e = 0; e < N2; ++e)
       rows.a[e] = e < F2 ? head2 + d1 * e : e < F2 + d2 ? slice + d1 * (e - F2) : rowTail + d1 * (e - F2 - d2);
-    kelda::lines::edges(rows.a + F2, d1, d2, F2, mode, head2, rowTail, scratch.data());
+    kelda::extension::edges_of_lines(rows.a + F2, d1, d2, F2, mode, head2, rowTail);
     kelda::lines::forward(rows.a, N2, f2.f, F2, first2, o2, d1, lo.data(), hi.data(), d1, terms);
     for (int h2 = 0; h2 < 2; ++h2) {
       const double *src = (h2 == 0 ? lo : hi).data();
@@ -129,7 +128,7 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
     double *head = edge3.data() + g * plane * (F3 + tail3), *tail = head + plane * F3;
     for (long e = 0; e < N3; ++e)
       planes[g].a[e] = e < F3 ? head + plane * e : e < F3 + d3 ? kept.data() + at(e - F3, g) : tail + plane * (e - F3 - d3);
-    kelda::lines::edges(planes[g].a + F3, plane, d3, F3, mode, head, tail, scratch.data());
+    kelda::extension::edges_of_lines(planes[g].a + F3, plane, d3, F3, mode, head, tail);
   }
   // Output slice j reads the volumes' slices up to first3 + 2j - F3 (or the
   // last): made when that one exists.

@@ -5,6 +5,7 @@
 // the samples it was given (see `fits`); when it cannot, it returns without
 // touching its output, so it never reads or writes past an array whose
 // length it was told.
+#include <algorithm>
 #include <cstring>
 
 #include "extension.hpp"
@@ -47,41 +48,73 @@ bool fits(int L, int Lo, int mode, Way way) {
   return sizes::extension_fits(L, added, mode);
 }
 
-// Fill y[0..n) with the samples that precede x[0] (y[n-1] is the nearest).
-void fill_before(const double *x, int L, double *y, int n, int mode) {
+// The extension's samples, each one of: zero, a copy of sample k, its
+// negation, or SP1's extrapolation x[a] - j (x[b] - x[a]). A writer W puts
+// sample i of its output: Samples for one signal, Lanes for many at once
+// (lines.hpp), each lane with the same operations.
+struct Samples {
+  const double *x;
+  double *y;
+  void zero(int i) const { y[i] = 0.0; }
+  void copy(int i, int k) const { y[i] = x[k]; }
+  void negate(int i, int k) const { y[i] = -x[k]; }
+  void extrapolate(int i, int a, int b, int j) const { y[i] = x[a] - static_cast<double>(j) * (x[b] - x[a]); }
+};
+
+// Output i of the sample before x[0] at distance n - i (y[n-1] is the nearest).
+template <class W>
+void fill_before(const W &w, int L, int n, int mode) {
   for (int i = n - 1; i >= 0; --i) {
     const int k = n - i;  // distance from the edge
-    double v = 0.0;
     switch (mode) {
-      case SYMH: v = x[k - 1]; break;
-      case SYMW: v = x[k]; break;
-      case ASYMH: v = -x[k - 1]; break;
-      case ASYMW: v = -x[k]; break;
-      case SP0: v = x[0]; break;
-      case SP1: v = x[0] - static_cast<double>(k) * (x[1] - x[0]); break;
-      case PPD: case PER: v = x[L - k]; break;
-      default: break;
+      case SYMH: w.copy(i, k - 1); break;
+      case SYMW: w.copy(i, k); break;
+      case ASYMH: w.negate(i, k - 1); break;
+      case ASYMW: w.negate(i, k); break;
+      case SP0: w.copy(i, 0); break;
+      case SP1: w.extrapolate(i, 0, 1, k); break;
+      case PPD: case PER: w.copy(i, L - k); break;
+      default: w.zero(i); break;
     }
-    y[i] = v;
   }
 }
 
-// Fill y[0..n) with the samples that follow x[L-1] (y[0] is the nearest).
-void fill_after(const double *x, int L, double *y, int n, int mode) {
+// Output i of the sample i + 1 after x[L-1] (y[0] is the nearest).
+template <class W>
+void fill_after(const W &w, int L, int n, int mode) {
   for (int i = 0; i < n; ++i) {
-    double v = 0.0;
     switch (mode) {
-      case SYMH: v = x[L - 1 - i]; break;
-      case SYMW: v = x[L - 2 - i]; break;
-      case ASYMH: v = -x[L - 1 - i]; break;
-      case ASYMW: v = -x[L - 2 - i]; break;
-      case SP0: v = x[L - 1]; break;
-      case SP1: v = x[L - 1] - static_cast<double>(i + 1) * (x[L - 2] - x[L - 1]); break;
-      case PPD: case PER: v = x[i]; break;
-      default: break;
+      case SYMH: w.copy(i, L - 1 - i); break;
+      case SYMW: w.copy(i, L - 2 - i); break;
+      case ASYMH: w.negate(i, L - 1 - i); break;
+      case ASYMW: w.negate(i, L - 2 - i); break;
+      case SP0: w.copy(i, L - 1); break;
+      case SP1: w.extrapolate(i, L - 1, L - 2, i + 1); break;
+      case PPD: case PER: w.copy(i, i); break;
+      default: w.zero(i); break;
     }
-    y[i] = v;
   }
+}
+
+void fill_before(const double *x, int L, double *y, int n, int mode) { fill_before(Samples{x, y}, L, n, mode); }
+void fill_after(const double *x, int L, double *y, int n, int mode) { fill_after(Samples{x, y}, L, n, mode); }
+
+// The edges of edges() and edges_of_lines(): `head` and `tail` write the
+// samples before and after the signal.
+template <class W>
+void edges_any(const W &head, const W &tail, int L, int by, int mode) {
+  if (is_per_odd(L, mode)) {
+    // Period of L + 1 samples: x[0 .. L-1] and x[L-1] again.
+    for (int i = 0; i < by; ++i) {
+      const int q = L + 1 - by + i;
+      head.copy(i, q == L ? L - 1 : q);
+    }
+    tail.copy(0, L - 1);
+    for (int i = 0; i < by; ++i) tail.copy(1 + i, i);
+    return;
+  }
+  fill_before(head, L, by, mode);
+  fill_after(tail, L, by, mode);
 }
 
 // The extenders proper; callers have checked `fits`.
@@ -210,18 +243,38 @@ kelda::kernel::Pieces kelda::extension::edged(const double *x, int L, int by, in
 }
 
 void kelda::extension::edges(const double *x, int L, int by, int mode, double *head, double *tail) noexcept {
-  if (is_per_odd(L, mode)) {
-    // Period of L + 1 samples: x[0 .. L-1] and x[L-1] again.
-    for (int i = 0; i < by; ++i) {
-      const int q = L + 1 - by + i;
-      head[i] = q == L ? x[L - 1] : x[q];
-    }
-    tail[0] = x[L - 1];
-    for (int i = 0; i < by; ++i) tail[1 + i] = x[i];
-    return;
+  edges_any(Samples{x, head}, Samples{x, tail}, L, by, mode);
+}
+
+namespace {
+
+// Sample i of `count` signals at once: the output line y + i * count, from
+// the signals' lines x[k].
+struct Lanes {
+  const double *const *x;
+  double *y;
+  long count;
+  double *at(int i) const { return y + i * count; }
+  void zero(int i) const { std::fill_n(at(i), count, 0.0); }
+  void copy(int i, int k) const { std::copy_n(x[k], count, at(i)); }
+  void negate(int i, int k) const {
+    const double *s = x[k];
+    double *d = at(i);
+    for (long p = 0; p < count; ++p) d[p] = -s[p];
   }
-  fill_before(x, L, head, by, mode);
-  fill_after(x, L, tail, by, mode);
+  void extrapolate(int i, int a, int b, int j) const {
+    const double *xa = x[a], *xb = x[b];
+    double *d = at(i);
+    const double f = static_cast<double>(j);
+    for (long p = 0; p < count; ++p) d[p] = xa[p] - f * (xb[p] - xa[p]);
+  }
+};
+
+}  // namespace
+
+void kelda::extension::edges_of_lines(const double *const *x, long count, int L, int by, int mode, double *head,
+                                      double *tail) noexcept {
+  edges_any(Lanes{x, head, count}, Lanes{x, tail, count}, L, by, mode);
 }
 
 extern "C" {

@@ -15,6 +15,13 @@ bool center_fits(int L, int Lo, int mode) noexcept;
 // sample first). The caller has checked center_fits.
 void edges(const double *x, int L, int by, int mode, double *head, double *tail) noexcept;
 
+// The same for `count` signals at once, given as lines: sample k of every
+// signal in x[k] (only those the extension reads are looked up), head and
+// tail as lines of `count` (sample i at head + i * count); each signal gets
+// the bits that edges() gives it.
+void edges_of_lines(const double *const *x, long count, int L, int by, int mode, double *head,
+                    double *tail) noexcept;
+
 // x extended by `by` samples at each end, as the pieces head, x, tail: only
 // the edges are written, into `edge` (2 * by + 1 doubles). The caller has
 // checked center_fits.

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "dwt1d.hpp"
-#include "extension.hpp"
 #include "kernels.hpp"
 #include "sizes.hpp"
 
@@ -84,33 +83,6 @@ void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0,
       }
       kernel::lines_up2(terms.a, terms.ca, T, terms.d, terms.cd, T, out + (k - k0) * outStride + i0, nb);
     }
-  }
-}
-
-namespace {
-constexpr long kEdgeBlock = 16;  // signals extended together
-}
-
-long edge_scratch_length(int len, int F) noexcept { return kEdgeBlock * (len + 2L * F + 1); }
-
-void edges(const double *const *x, long count, int len, int F, int mode, double *head, double *tail,
-           double *scratch) noexcept {
-  // Each signal's two ends are copied into a line (the extension reads at
-  // most F + 1 samples at each end) and extended.
-  const int tailLen = kelda::dwt1d::neo_extended_length(len, F, mode) - len - F, reach = std::min(len, F + 1);
-  double *line = scratch, *hb = line + kEdgeBlock * len, *tb = hb + kEdgeBlock * F;
-  for (long p0 = 0; p0 < count; p0 += kEdgeBlock) {
-    const long nb = std::min(kEdgeBlock, count - p0);
-    for (long b = 0; b < nb; ++b) {
-      double *l = line + b * len;
-      for (int k = 0; k < reach; ++k) l[k] = x[k][p0 + b];
-      for (int k = len - reach; k < len; ++k) l[k] = x[k][p0 + b];
-      kelda::extension::edges(l, len, F, mode, hb + b * F, tb + b * tailLen);
-    }
-    for (int e = 0; e < F; ++e)
-      for (long b = 0; b < nb; ++b) head[p0 + b + count * e] = hb[b * F + e];
-    for (int e = 0; e < tailLen; ++e)
-      for (long b = 0; b < nb; ++b) tail[p0 + b + count * e] = tb[b * tailLen + e];
   }
 }
 

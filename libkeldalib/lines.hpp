@@ -74,15 +74,4 @@ struct Reach {
 };
 Reach inverse_reach(int c, int F, int m, bool per, long k0, long k1) noexcept;
 
-// The extension of `count` signals of `len` samples, given as lines
-// (sample k of every signal in line[k], lanes contiguous; only the samples
-// the extension reads, at most F + 1 at each end, are looked up), by F
-// samples at each end in `mode`, as lines of `count` lanes: the F lines
-// before the signal go to head (line e at head + e * count), the lines after
-// it (F, or F + 1 for an odd PER length) to tail. `scratch` holds
-// edge_scratch_length(len, F) doubles.
-void edges(const double *const *line, long count, int len, int F, int mode, double *head, double *tail,
-           double *scratch) noexcept;
-long edge_scratch_length(int len, int F) noexcept;
-
 }  // namespace kelda::lines
