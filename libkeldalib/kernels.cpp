@@ -377,16 +377,29 @@ void synthesis(const double *const *x, const double *const *f, int F, long first
   }
 }
 
+// out[2i] = a[i], out[2i + 1] = b[i] for every lane i.
+template <typename V>
+[[gnu::always_inline]] inline void interleave(const V &a, const V &b, double *out) {
+  if constexpr (sizeof(V) == sizeof(v8)) {
+    store<V>(out, __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11));
+    store<V>(out + 8, __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15));
+  } else {
+    store<V>(out, __builtin_shufflevector(a, b, 0, 4, 1, 5));
+    store<V>(out + 4, __builtin_shufflevector(a, b, 2, 6, 3, 7));
+  }
+}
+
 // The inverse's micro-kernel over both output parities at once. Each
 // parity p reads the staged coefficients at offsets u in [lo_p, hi_p), its
 // tap u - lo_p, in increasing u; the two ranges overlap, so a vector loaded
 // at offset u feeds both parities' sums where both take it. For W
 // consecutive pairs w and each branch b:
 //     acc_pb[w] = acc_pb[w] + src_b[u + w] * coef_pb[u - lo_p],  u = lo_p .. hi_p - 1
-// from +0: every sum keeps the order of the parity taken alone.
+// from +0: every sum keeps the order of the parity taken alone. The pairs
+// are written interleaved to y[0 .. 2W).
 template <typename S, int NB, int W>
 inline void micro_pair(const double *const *src, const long *lo, const long *hi, const typename S::V *const *coef,
-                       double *const *out) {
+                       double *y) {
   using V = typename S::V;
   constexpr int lanes = sizeof(V) / sizeof(double);
   constexpr bool vec = W % lanes == 0;
@@ -438,46 +451,35 @@ inline void micro_pair(const double *const *src, const long *lo, const long *hi,
     sweep.template operator()<true, false>(both1, hi[0]);
   else
     sweep.template operator()<false, true>(both1, hi[1]);
-  for (int p = 0; p < 2; ++p)
-    for (int b = 0; b < NB; ++b)
-      for (int q = 0; q < Q; ++q) {
-        if constexpr (vec)
-          store<V>(out[p * NB + b] + lanes * q, acc[p][b][q]);
-        else
-          out[p * NB + b][q] = acc[p][b][q];
-      }
+  // Output pair w: y[2w] from parity 0, y[2w + 1] from parity 1, each the
+  // detail sum plus the approximation sum (or the one sum).
+  auto total = [&](int p, int q) { return NB == 1 ? acc[p][0][q] : acc[p][NB - 1][q] + acc[p][0][q]; };
+  for (int q = 0; q < Q; ++q) {
+    if constexpr (vec) {
+      interleave(V(total(0, q)), V(total(1, q)), y + 2 * lanes * q);
+    } else {
+      y[2 * q] = total(0, q);
+      y[2 * q + 1] = total(1, q);
+    }
+  }
 }
 
 // micro_pair over `count` pairs: groups of half of S::W (the sums of both
 // parities stay in registers), then one vector, then one pair at a time.
 template <typename S, int NB>
-void run_pair(const double *const *src, const long *lo, const long *hi, const typename S::V *const *coef,
-              double *const *out, long count) {
+void run_pair(const double *const *src, const long *lo, const long *hi, const typename S::V *const *coef, double *y,
+              long count) {
   using V = typename S::V;
   constexpr int lanes = sizeof(V) / sizeof(double);
   auto group = [&]<int W>(long r) {
     const double *s[NB];
-    double *o[2 * NB];
     for (int b = 0; b < NB; ++b) s[b] = src[b] + r;
-    for (int k = 0; k < 2 * NB; ++k) o[k] = out[k] + r;
-    micro_pair<S, NB, W>(s, lo, hi, coef, o);
+    micro_pair<S, NB, W>(s, lo, hi, coef, y + 2 * r);
   };
   long r = 0;
   for (; r + S::W / 2 <= count; r += S::W / 2) group.template operator()<S::W / 2>(r);
   for (; r + lanes <= count; r += lanes) group.template operator()<lanes>(r);
   for (; r < count; ++r) group.template operator()<1>(r);
-}
-
-// out[2i] = a[i], out[2i + 1] = b[i] for every lane i.
-template <typename V>
-[[gnu::always_inline]] inline void interleave(const V &a, const V &b, double *out) {
-  if constexpr (sizeof(V) == sizeof(v8)) {
-    store<V>(out, __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11));
-    store<V>(out + 8, __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15));
-  } else {
-    store<V>(out, __builtin_shufflevector(a, b, 0, 4, 1, 5));
-    store<V>(out + 4, __builtin_shufflevector(a, b, 2, 6, 3, 7));
-  }
 }
 
 // Polyphase form of "upsample, convolve, crop". Output i reads s[k], k = first + i;
@@ -531,11 +533,12 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
     for (int t = 0; t < pr[par].T; ++t) pr[par].offs[t] = d[par][t] - dmin;
   const long span = dmax - dmin + 1;
   // Each parity's offsets are consecutive (its taps are every second one);
-  // where the two ranges meet, one load serves both (micro_pair). Below 4
-  // taps per parity the sharing saves less than the pairing costs.
+  // where the two ranges meet, one load serves both and the pairs are
+  // written straight from registers (micro_pair). A filter of one tap, whose
+  // second parity has none, takes the per-parity path.
   long plo[2], phi[2];
   for (int par = 0; par < 2; ++par) plo[par] = pr[par].T > 0 ? pr[par].offs[0] : 0, phi[par] = plo[par] + pr[par].T;
-  const bool paired = pr[0].T >= 4 && pr[1].T >= 4 && std::max(plo[0], plo[1]) <= std::min(phi[0], phi[1]);
+  const bool paired = pr[0].T >= 1 && pr[1].T >= 1 && std::max(plo[0], plo[1]) <= std::min(phi[0], phi[1]);
   std::array<double, kBlock + kMaxTaps + 2> buf[NB];
   const long pairs = (m + 1) / 2;  // r such that 2r < m
   // Large outputs are interleaved a block at a time into `held`, then streamed.
@@ -558,11 +561,19 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
       stage(cp, lo, 1, nb + span, buf[b].data());
       src[b] = buf[b].data();
     }
+    double *yp = streaming ? held.data() : y + 2 * r0;
+    const long full = std::min(nb, (m - 2 * r0) / 2);
     if (paired) {
       const typename S::V *cf[2 * NB];
-      double *out[2 * NB];
-      for (int k = 0; k < 2 * NB; ++k) cf[k] = pr[k / NB].coef[k % NB].data(), out[k] = pr[k / NB].acc[k % NB].data();
-      run_pair<S, NB>(src, plo, phi, cf, out, nb);
+      for (int k = 0; k < 2 * NB; ++k) cf[k] = pr[k / NB].coef[k % NB].data();
+      run_pair<S, NB>(src, plo, phi, cf, yp, full);
+      if (full < nb) {  // the last pair, cut by m
+        const double *s[NB];
+        for (int b = 0; b < NB; ++b) s[b] = src[b] + full;
+        double two[2];
+        micro_pair<S, NB, 1>(s, plo, phi, cf, two);
+        yp[2 * full] = two[0];
+      }
     } else {
       for (int par = 0; par < 2; ++par) {
         Parity &p = pr[par];
@@ -574,30 +585,28 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
         else
           for (int b = 0; b < NB; ++b) std::fill_n(out[b], nb, 0.0);
       }
-    }
-    // Interleave: y[2r] from parity 0, y[2r + 1] from parity 1 (the last pair
-    // may be cut by m).
-    double *yp = streaming ? held.data() : y + 2 * r0;
-    const long full = std::min(nb, (m - 2 * r0) / 2);
-    long r = 0;
-    for (; r + lanes <= full; r += lanes) {
-      V a = load<V>(&pr[0].acc[0][r]), b = load<V>(&pr[1].acc[0][r]);
-      if constexpr (NB == 2) {
-        a = load<V>(&pr[0].acc[1][r]) + a;
-        b = load<V>(&pr[1].acc[1][r]) + b;
+      // Interleave: y[2r] from parity 0, y[2r + 1] from parity 1 (the last pair
+      // may be cut by m).
+      long r = 0;
+      for (; r + lanes <= full; r += lanes) {
+        V a = load<V>(&pr[0].acc[0][r]), b = load<V>(&pr[1].acc[0][r]);
+        if constexpr (NB == 2) {
+          a = load<V>(&pr[0].acc[1][r]) + a;
+          b = load<V>(&pr[1].acc[1][r]) + b;
+        }
+        interleave(a, b, yp + 2 * r);
       }
-      interleave(a, b, yp + 2 * r);
-    }
-    for (; r < full; ++r) {
-      if constexpr (NB == 1) {
-        yp[2 * r] = pr[0].acc[0][r];
-        yp[2 * r + 1] = pr[1].acc[0][r];
-      } else {
-        yp[2 * r] = pr[0].acc[1][r] + pr[0].acc[0][r];
-        yp[2 * r + 1] = pr[1].acc[1][r] + pr[1].acc[0][r];
+      for (; r < full; ++r) {
+        if constexpr (NB == 1) {
+          yp[2 * r] = pr[0].acc[0][r];
+          yp[2 * r + 1] = pr[1].acc[0][r];
+        } else {
+          yp[2 * r] = pr[0].acc[1][r] + pr[0].acc[0][r];
+          yp[2 * r + 1] = pr[1].acc[1][r] + pr[1].acc[0][r];
+        }
       }
+      if (full < nb) yp[2 * full] = NB == 1 ? pr[0].acc[0][full] : pr[0].acc[NB - 1][full] + pr[0].acc[0][full];
     }
-    if (full < nb) yp[2 * full] = NB == 1 ? pr[0].acc[0][full] : pr[0].acc[NB - 1][full] + pr[0].acc[0][full];
     if (streaming) stream<S>(y + 2 * r0, held.data(), std::min(2 * nb, m - 2 * r0));
   }
   if (streaming) end_streams();
