@@ -11,10 +11,12 @@
 
 #include "sizes.hpp"
 
-// The vector type below never crosses a function boundary (everything is
+// The vector types of vectors.hpp never cross a function boundary (all is
 // inlined into the kernel entry points), so the ABI note about passing AVX
 // vectors does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+#include "vectors.hpp"
 
 #include <algorithm>
 #include <array>
@@ -33,8 +35,7 @@ namespace {
 constexpr long kBlock = 256;    // outputs per staged block
 constexpr int kMaxTaps = 512;   // longer filters take the plain loop
 
-using v4 = double __attribute__((vector_size(32)));
-using v8 = double __attribute__((vector_size(64)));
+using namespace vectors;
 
 // The instruction sets the kernels are built for: the vector type the
 // micro-kernel works in and how many outputs it keeps in registers at once
@@ -51,17 +52,6 @@ struct Avx512 {
   using V = v8;
   static constexpr int W = 64;
 };
-
-template <typename V>
-[[gnu::always_inline]] inline V load(const double *p) {
-  V v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-template <typename V>
-[[gnu::always_inline]] inline void store(double *p, const V &v) {
-  std::memcpy(p, &v, sizeof v);
-}
 
 // Every lane c.
 template <typename V>

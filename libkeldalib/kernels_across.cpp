@@ -4,33 +4,19 @@
 // baseline, and every call takes the set vectors_in_use() names.
 #include "kernels.hpp"
 
-// The vector types below never cross a function boundary (everything is
+// The vector types of vectors.hpp never cross a function boundary (all is
 // inlined into the entry points), so the ABI note about passing wide
 // vectors does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+#include "vectors.hpp"
 
 #include <cstring>
 
 namespace kelda::kernel {
 namespace {
 
-// Spelled out one by one: an alias template does not carry the attribute
-// through its parameter.
-using v1 = double __attribute__((vector_size(8)));
-using v2 = double __attribute__((vector_size(16)));
-using v4 = double __attribute__((vector_size(32)));
-using v8 = double __attribute__((vector_size(64)));
-
-template <class V>
-[[gnu::always_inline]] inline V load(const double *p) {
-  V v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-template <class V>
-[[gnu::always_inline]] inline void store(double *p, const V &v) {
-  std::memcpy(p, &v, sizeof v);
-}
+using namespace vectors;
 
 // U vectors of lanes at once while whole groups fit, then one vector at a
 // time, then single lanes: all three do the same per-lane operations.
