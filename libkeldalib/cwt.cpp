@@ -113,28 +113,35 @@ kernel::Pieces signal(const double *x, int n, bool periodic) {
   return p;
 }
 
-// y_b[i] = sum_{j=F-1..0} g_b[j] x[first + i - j] for i < n, b = 0, 1.
-// A filter longer than kChunk needs 2n doubles of `partial`.
+// y_b[i] = sum_{j=F-1..0} g_b[j] x[first + i - j] for i < n, b = 0, 1; with
+// g1 null (a real wavelet) only y_0 is computed. A filter longer than kChunk
+// needs 2n doubles of `partial`.
 void correlate(const kernel::Pieces &x, const double *g0, const double *g1, int F, long first, double *y0,
                double *y1, int n, double *partial) {
   if (n == 0) return;
+  // Taps j0 .. j0 + T - 1 of the filters into z0 (and z1).
+  const auto taps = [&](int j0, int T, double *z0, double *z1) {
+    if (g1 == nullptr)
+      kernel::conv_keep(x, g0 + j0, T, first - j0, 1, z0, n);
+    else
+      kernel::conv_keep2(x, g0 + j0, g1 + j0, T, first - j0, 1, z0, z1, n);
+  };
   int j0 = std::max(0, F - kChunk);
-  kernel::conv_keep2(x, g0 + j0, g1 + j0, F - j0, first - j0, 1, y0, y1, n);
+  taps(j0, F - j0, y0, y1);
   while (j0 > 0) {
     const int j1 = std::max(0, j0 - kChunk);
     double *p0 = partial, *p1 = partial + n;
-    kernel::conv_keep2(x, g0 + j1, g1 + j1, j0 - j1, first - j1, 1, p0, p1, n);
-    for (int i = 0; i < n; ++i) {
-      y0[i] = p0[i] + y0[i];
-      y1[i] = p1[i] + y1[i];
-    }
+    taps(j1, j0 - j1, p0, p1);
+    for (int i = 0; i < n; ++i) y0[i] = p0[i] + y0[i];
+    if (g1 != nullptr)
+      for (int i = 0; i < n; ++i) y1[i] = p1[i] + y1[i];
     j0 = j1;
   }
 }
 
-// One correlation call's scratch: the reversed wavelet parts g0 and g1 (g1 =
-// g0 for a real wavelet), `more` doubles for the caller, and the partial sums
-// of a long wavelet.
+// One correlation call's scratch: the reversed wavelet parts g0 and g1 (g1
+// null for a real wavelet), `more` doubles for the caller, and the partial
+// sums of a long wavelet.
 struct Work {
   Buffer buf;
   const double *g0 = nullptr, *g1 = nullptr;
@@ -145,7 +152,8 @@ struct Work {
     if (!buf.ensure((wav1 != nullptr ? 2 : 1) * F + extra + (wavLen > kChunk ? 2 * n : 0))) return false;
     double *p = buf.data();
     std::reverse_copy(wav0, wav0 + F, p);
-    g0 = g1 = p;
+    g0 = p;
+    g1 = nullptr;
     p += F;
     if (wav1 != nullptr) {
       std::reverse_copy(wav1, wav1 + F, p);
@@ -177,10 +185,9 @@ void correlate_real(const double *sig, int sigLen, const double *wav, int wavLen
   status::clear();
   if (!check_correlation(sigLen, wavLen, outLen, periodic, {sig, wav}, {out})) return;
   Work w;
-  // The kernel feeds two filters per pass; the second output goes to scratch.
-  if (!w.take(wav, nullptr, wavLen, outLen, static_cast<std::size_t>(outLen))) return;
+  if (!w.take(wav, nullptr, wavLen, outLen, 0)) return;
   const long first = sizes::correlation_first(sigLen, wavLen, outLen) + (periodic ? wavLen : 0);
-  correlate(signal(sig, sigLen, periodic), w.g0, w.g1, wavLen, first, out, w.more, outLen, w.partial);
+  correlate(signal(sig, sigLen, periodic), w.g0, nullptr, wavLen, first, out, nullptr, outLen, w.partial);
 }
 
 }  // namespace

@@ -712,6 +712,13 @@ void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long
   keep_any<2>(x, fs, F, first, step, ys, n, dilation);
 }
 
+void conv_keep(const Pieces &x, const double *f, int F, long first, int step, double *y, int n,
+               long dilation) noexcept {
+  const double *fs[1] = {f};
+  double *ys[1] = {y};
+  keep_any<1>(x, fs, F, first, step, ys, n, dilation);
+}
+
 void conv_dilated_synthesis(const double *xA, const double *fA, const double *xD, const double *fD, int F,
                             long first, long dilation, int P, double scale, double *y, long n) noexcept {
   const double *xs[2] = {xA, xD};

@@ -34,6 +34,10 @@ void conv_keep2(const double *x, int len, const double *f0, const double *f1, in
 void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long first, int step, double *y0,
                 double *y1, int n, long dilation = 1) noexcept;
 
+// The same with one filter: y[i] = sum_{j=F-1..0} f[j] * x[first + step*i - dilation*j].
+void conv_keep(const Pieces &x, const double *f, int F, long first, int step, double *y, int n,
+               long dilation = 1) noexcept;
+
 // Dilated synthesis of two branches, the stationary transform's inverse
 // kernel. With the taps split into P classes by their index (P = 1: one
 // class; P = 2: even and odd taps), for i < n
