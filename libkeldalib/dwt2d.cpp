@@ -206,7 +206,8 @@ bool inverse(const double *cA, const double *cH, const double *cV, const double 
     }
     have = std::max(have, w.hi);
     for (long u = w.lo; u < w.hi; ++u) ws.table.a[column(u)] = P + slot(u), ws.table.d[column(u)] = Q + slot(u);
-    kelda::lines::inverse(ws.table, c, row, F, oC, per, k0, k1, oR, out + static_cast<long>(oR) * k0, oR, ws.terms);
+    kelda::lines::inverse(ws.table, c, row, F, oC, per, k0, k1, oR, out + static_cast<long>(oR) * k0, oR, ws.terms,
+                          false);
   }
   return true;
 }

@@ -172,14 +172,14 @@ void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   for (long k0 = 0; k0 < o3; k0 += batch) {
     const long k1 = std::min<long>(o3, k0 + batch);
     for (int g = 0; g < 4; ++g)
-      kelda::lines::inverse(pairs[g], d3, f3.f, f3.F, o3, per, k0, k1, plane, R.data() + g * r, plane, terms);
+      kelda::lines::inverse(pairs[g], d3, f3.f, f3.F, o3, per, k0, k1, plane, R.data() + g * r, plane, terms, true);
     for (long k = k0; k < k1; ++k) {
       for (int g = 0; g < 2; ++g) {
         const double *a = R.data() + (2 * g) * r + (k - k0) * plane, *d = R.data() + (2 * g + 1) * r + (k - k0) * plane;
         for (long j = 0; j < d2; ++j)
           inverse_line(a + j * d1, d + j * d1, d1, f1, S.data() + g * s + j * o1, o1, per, seg.data());
       }
-      kelda::lines::inverse(rows, d2, f2.f, f2.F, o2, per, 0, o2, o1, out + k * sOut, o1, terms);
+      kelda::lines::inverse(rows, d2, f2.f, f2.F, o2, per, 0, o2, o1, out + k * sOut, o1, terms, false);
     }
   }
 }

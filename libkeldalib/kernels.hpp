@@ -87,6 +87,12 @@ void allow_wide_vectors(bool allowed) noexcept;
 // filter tap to the first and leave out the lines that lie outside the
 // signal, which gives each lane the bits of the strided kernels above.
 
+// Callers sum long lines a block of kLaneBlock lanes at a time, block after
+// block along the lines (so that a block's input lines stay in the
+// first-level cache while every output line of the block is summed from
+// them); while summing one block the kernels ask the cache for the next.
+constexpr long kLaneBlock = 256;
+
 // Two filters over the same lines, the forward pass. For i < n and k = 0, 1:
 //     y_k[i] = sum_{t=0..T-1} c_k[t] * line[t][i]
 // accumulated in the order t = 0, 1, .., T-1 from +0.
@@ -96,8 +102,10 @@ void lines_keep2(const double *const *line, const double *c0, const double *c1, 
 // Two branches summed as the inverse kernel sums them, detail plus
 // approximation: for i < n
 //     y[i] = D[i] + A[i],  A[i] = sum_{t=0..Ta-1} ca[t] * a[t][i],  D likewise,
-// each sum accumulated in t order from +0.
+// each sum accumulated in t order from +0. With `ahead` it asks for the next
+// block of the lines as well (for lines read from memory block after block;
+// lines just written are in cache and gain nothing from it).
 void lines_up2(const double *const *a, const double *ca, int Ta, const double *const *d, const double *cd, int Td,
-               double *y, long n) noexcept;
+               double *y, long n, bool ahead = true) noexcept;
 
 }  // namespace kelda::kernel

@@ -18,6 +18,21 @@ namespace {
 
 using namespace vectors;
 
+// A vector the kernel multiplies by more than one weight, held in a
+// register: left alone, the compiler folds the load into every multiply that
+// uses it and so loads it once per weight.
+template <class V>
+[[gnu::always_inline]] inline V load_once(const double *p) {
+  V v = load<V>(p);
+  if constexpr (sizeof(V) > sizeof(double)) asm("" : "+x"(v));
+  return v;
+}
+
+// The same lanes one block further along the line (kLaneBlock), which the
+// caller sums next: asked for while this block is summed. A prefetch reads
+// nothing into the program and never faults, wherever it points.
+[[gnu::always_inline]] inline void fetch_next_block(const double *p) { __builtin_prefetch(p + kLaneBlock, 0, 3); }
+
 // U vectors of lanes at once while whole groups fit, then one vector at a
 // time, then single lanes: all three do the same per-lane operations.
 template <class V, int U>
@@ -31,7 +46,8 @@ template <class V, int U>
       const double w0 = c0[t], w1 = c1[t];
 #pragma GCC unroll 8
       for (int u = 0; u < U; ++u) {
-        const V v = load<V>(p + u * K);
+        if constexpr (K > 1) fetch_next_block(p + u * K);
+        const V v = load_once<V>(p + u * K);
         a0[u] = v * w0 + a0[u];
         a1[u] = v * w1 + a1[u];
       }
@@ -50,7 +66,7 @@ template <class V, int U>
   keep2_groups<v1, 1>(line, c0, c1, T, y0, y1, i, n);
 }
 
-template <class V, int U>
+template <class V, int U, bool Ahead>
 [[gnu::always_inline]] inline long up2_groups(const double *const *a, const double *ca, int Ta, const double *const *d,
                                               const double *cd, int Td, double *y, long i, long n) {
   constexpr int K = sizeof(V) / sizeof(double);
@@ -60,13 +76,19 @@ template <class V, int U>
       const double *p = a[t] + i;
       const double w = ca[t];
 #pragma GCC unroll 8
-      for (int u = 0; u < U; ++u) sa[u] = load<V>(p + u * K) * w + sa[u];
+      for (int u = 0; u < U; ++u) {
+        if constexpr (Ahead && K > 1) fetch_next_block(p + u * K);
+        sa[u] = load<V>(p + u * K) * w + sa[u];
+      }
     }
     for (int t = 0; t < Td; ++t) {
       const double *p = d[t] + i;
       const double w = cd[t];
 #pragma GCC unroll 8
-      for (int u = 0; u < U; ++u) sd[u] = load<V>(p + u * K) * w + sd[u];
+      for (int u = 0; u < U; ++u) {
+        if constexpr (Ahead && K > 1) fetch_next_block(p + u * K);
+        sd[u] = load<V>(p + u * K) * w + sd[u];
+      }
     }
 #pragma GCC unroll 8
     for (int u = 0; u < U; ++u) store(y + i + u * K, V(sd[u] + sa[u]));
@@ -74,12 +96,21 @@ template <class V, int U>
   return i;
 }
 
+template <class V, int U, bool Ahead>
+[[gnu::always_inline]] inline void up2_with(const double *const *a, const double *ca, int Ta, const double *const *d,
+                                            const double *cd, int Td, double *y, long n) {
+  long i = up2_groups<V, U, Ahead>(a, ca, Ta, d, cd, Td, y, 0, n);
+  i = up2_groups<V, 1, Ahead>(a, ca, Ta, d, cd, Td, y, i, n);
+  up2_groups<v1, 1, false>(a, ca, Ta, d, cd, Td, y, i, n);
+}
+
 template <class V, int U>
 [[gnu::always_inline]] inline void up2(const double *const *a, const double *ca, int Ta, const double *const *d,
-                                       const double *cd, int Td, double *y, long n) {
-  long i = up2_groups<V, U>(a, ca, Ta, d, cd, Td, y, 0, n);
-  i = up2_groups<V, 1>(a, ca, Ta, d, cd, Td, y, i, n);
-  up2_groups<v1, 1>(a, ca, Ta, d, cd, Td, y, i, n);
+                                       const double *cd, int Td, double *y, long n, bool ahead) {
+  if (ahead)
+    up2_with<V, U, true>(a, ca, Ta, d, cd, Td, y, n);
+  else
+    up2_with<V, U, false>(a, ca, Ta, d, cd, Td, y, n);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -105,16 +136,16 @@ KELDA_AVX2 void keep2_avx2(const double *const *line, const double *c0, const do
   keep2<v2, 4>(line, c0, c1, T, y0, y1, n);
 }
 KELDA_AVX512 void up2_avx512(const double *const *a, const double *ca, int Ta, const double *const *d,
-                             const double *cd, int Td, double *y, long n) {
-  up2<v8, 4>(a, ca, Ta, d, cd, Td, y, n);
+                             const double *cd, int Td, double *y, long n, bool ahead) {
+  up2<v8, 4>(a, ca, Ta, d, cd, Td, y, n, ahead);
 }
 KELDA_AVX2 void up2_avx2(const double *const *a, const double *ca, int Ta, const double *const *d, const double *cd,
-                         int Td, double *y, long n) {
-  up2<v4, 4>(a, ca, Ta, d, cd, Td, y, n);
+                         int Td, double *y, long n, bool ahead) {
+  up2<v4, 4>(a, ca, Ta, d, cd, Td, y, n, ahead);
 }
 [[gnu::flatten]] void up2_base(const double *const *a, const double *ca, int Ta, const double *const *d,
-                               const double *cd, int Td, double *y, long n) {
-  up2<v2, 4>(a, ca, Ta, d, cd, Td, y, n);
+                               const double *cd, int Td, double *y, long n, bool ahead) {
+  up2<v2, 4>(a, ca, Ta, d, cd, Td, y, n, ahead);
 }
 
 }  // namespace
@@ -129,11 +160,11 @@ void lines_keep2(const double *const *line, const double *c0, const double *c1, 
 }
 
 void lines_up2(const double *const *a, const double *ca, int Ta, const double *const *d, const double *cd, int Td,
-               double *y, long n) noexcept {
+               double *y, long n, bool ahead) noexcept {
   switch (widest()) {
-    case 2: return up2_avx512(a, ca, Ta, d, cd, Td, y, n);
-    case 1: return up2_avx2(a, ca, Ta, d, cd, Td, y, n);
-    default: return up2_base(a, ca, Ta, d, cd, Td, y, n);
+    case 2: return up2_avx512(a, ca, Ta, d, cd, Td, y, n, ahead);
+    case 1: return up2_avx2(a, ca, Ta, d, cd, Td, y, n, ahead);
+    default: return up2_base(a, ca, Ta, d, cd, Td, y, n, ahead);
   }
 }
 

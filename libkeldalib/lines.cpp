@@ -61,7 +61,7 @@ Reach inverse_reach(int c, int F, int m, bool per, long k0, long k1) noexcept {
 }
 
 void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0, long k1, long lanes, double *out,
-             long outStride, Terms &terms) noexcept {
+             long outStride, Terms &terms, bool ahead) noexcept {
   const long first = kelda::dwt1d::idwt_first(c, m, F, per);
   for (long i0 = 0; i0 < lanes; i0 += kLaneBlock) {
     const long nb = std::min(kLaneBlock, lanes - i0);
@@ -81,7 +81,8 @@ void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0,
         terms.cd[T] = f.high[j];
         ++T;
       }
-      kernel::lines_up2(terms.a, terms.ca, T, terms.d, terms.cd, T, out + (k - k0) * outStride + i0, nb);
+      kernel::lines_up2(terms.a, terms.ca, T, terms.d, terms.cd, T, out + (k - k0) * outStride + i0, nb,
+                        ahead);
     }
   }
 }

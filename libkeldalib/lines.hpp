@@ -8,6 +8,7 @@
 // Internal to libkeldalib.
 #pragma once
 
+#include "kernels.hpp"
 #include "scratch.hpp"
 
 namespace kelda::lines {
@@ -18,9 +19,8 @@ struct Filters {
   const double *low, *high;
 };
 
-// Lanes worked on together: a block's input lines stay in the first-level
-// cache while every output line of the block is summed from them.
-constexpr long kLaneBlock = 256;
+// Lanes worked on together (see kernels.hpp).
+constexpr long kLaneBlock = kelda::kernel::kLaneBlock;
 
 // The terms of one output line: the lines it sums (two lists for the two
 // branches of an inverse pass) and their weights.
@@ -62,9 +62,9 @@ class Table {
 // out + (k - k0) * outStride) is sample k of the m-sample inverse level of every
 // lane from c approximation and c detail lines, as kelda::dwt1d::idwt_line
 // computes it, periodic or not. Only the lines that those samples read are
-// looked up in the table (inverse_reach).
+// looked up in the table (inverse_reach). `ahead`: see kernel::lines_up2.
 void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0, long k1, long lanes, double *out,
-             long outStride, Terms &terms) noexcept;
+             long outStride, Terms &terms, bool ahead) noexcept;
 
 // The coefficients that samples k0 .. k1-1 (k0 < k1) of that level read:
 // q in [lo, hi), before a periodic level wraps q modulo c and before a
