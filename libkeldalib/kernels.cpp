@@ -242,12 +242,12 @@ void keep_plain(const Pieces &x, const double *const *f, int F, long first, int 
   }
 }
 
-// y_k[i] = sum_{j=F-1..0} f_k[j] * x[first + step*i - j] for NF filters at once.
+// y_k[i] = sum_{j=F-1..0} f_k[j] * x[first + step*i - j] for NF filters at once,
+// consecutive outputs in the lanes of a vector.
 // Block outputs i0 + r read x[w0 + step*r + (F-1-j)], w0 = first + step*i0 - (F-1):
 // tap j reads phase (F-1-j) % step of the staged window at offset (F-1-j) / step.
 template <typename S, int NF>
-void keep(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
-  if (F > kMaxTaps) return keep_plain<NF>(x, f, F, first, step, y, n);
+void keep_phases(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
   using V = typename S::V;
   std::array<long, kMaxTaps> offs;
   std::array<V, kMaxTaps> coef[NF];
@@ -276,6 +276,126 @@ void keep(const Pieces &x, const double *const *f, int F, long first, int step, 
     run<S, NF, true>(src, offs.data(), cf, F, out, nb);
   }
 }
+
+// The 8 x 8 transpose: afterwards r[c][l] holds what r[l][c] held.
+[[gnu::always_inline]] inline void transpose(v8 *r) {
+  v8 a[8], b[8];
+  for (int i = 0; i < 8; i += 2) {
+    a[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+    a[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+  }
+  for (int i = 0; i < 8; i += 4)
+    for (int k = 0; k < 2; ++k) {
+      b[i + k] = __builtin_shufflevector(a[i + k], a[i + k + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+      b[i + k + 2] = __builtin_shufflevector(a[i + k], a[i + k + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+  for (int k = 0; k < 4; ++k) {
+    r[k] = __builtin_shufflevector(b[k], b[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    r[k + 4] = __builtin_shufflevector(b[k], b[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
+// The forward kernel with step 2 on 512-bit vectors whose lanes hold outputs
+// kColumns apart. An unaligned 64-byte load straddles two cache lines, and
+// with consecutive outputs in the lanes seven taps in eight read that way;
+// here every tap reads whole aligned rows. A block is 8 lanes of kColumns
+// outputs: lane l holds outputs i0 + l*kColumns + g, g < kColumns. Row k of
+// phase p holds, in lane l, x[w0 + 2*(i0 + l*kColumns + k) + p]; tap t reads
+// row g + t/2 of phase t%2 for column g. The rows are made by transposing
+// each lane's run of samples (which splits even and odd samples on the way),
+// and the sums of 8 columns are transposed back to 8 outputs per lane.
+// Every output keeps the order and the terms of keep() below. Returns the
+// outputs done (whole blocks); the caller computes the rest.
+constexpr long kColumns = 128;
+constexpr int kLanesFrom = 12, kLanesTo = 64;  // filter lengths it serves
+
+template <int NF>
+long keep_lanes(const Pieces &x, const double *const *f, int F, long first, double *const *y, long n) {
+  constexpr long block = 8 * kColumns;
+  if (n < block || F < kLanesFrom || F > kLanesTo) return 0;
+  const int T = (F + 1) / 2;                       // taps of the longer phase
+  const long rows = (kColumns + T - 1 + 7) / 8 * 8;  // rows of each phase, whole transposes
+  alignas(64) std::array<double, 2 * 8 * ((kColumns + kLanesTo / 2 + 7) / 8 * 8)> grid;
+  alignas(64) std::array<double, 8 * 2 * ((kColumns + kLanesTo / 2 + 7) / 8 * 8)> staged;
+  alignas(64) std::array<double, NF * 64> sums;
+  alignas(64) std::array<double, NF * block> held;
+  std::array<long, kLanesTo> offs;
+  std::array<v8, kLanesTo> coef[NF];
+  for (int t = 0; t < F; ++t) {
+    offs[t] = 8 * ((t % 2) * rows + t / 2);
+    for (int b = 0; b < NF; ++b) coef[b][t] = splat<v8>(f[b][F - 1 - t]);
+  }
+  const double *src[NF];
+  const v8 *cf[NF];
+  double *out[NF];
+  for (int b = 0; b < NF; ++b) src[b] = grid.data(), cf[b] = coef[b].data(), out[b] = sums.data() + 64 * b;
+  const long w0 = first - (F - 1), lo = x.len[0], hi = x.len[0] + x.len[1];
+  long i0 = 0;
+  for (; i0 + block <= n; i0 += block) {
+    const double *lane[8];
+    for (int l = 0; l < 8; ++l) {
+      const long start = w0 + 2 * (i0 + l * kColumns);
+      if (start >= lo && start + 2 * rows <= hi) {
+        lane[l] = x.data[1] + (start - lo);
+      } else {
+        stage(x, start, 1, 2 * rows, staged.data() + l * 2 * rows);
+        lane[l] = staged.data() + l * 2 * rows;
+      }
+    }
+    // Rows are made as the columns come to need them, so that the
+    // transposes overlap the sums of the columns before.
+    long ready = 0;
+    for (long g0 = 0; g0 < kColumns; g0 += 8) {
+      for (; ready < std::min(rows, g0 + 8 + T - 1); ready += 8)
+        for (int half = 0; half < 2; ++half) {
+          v8 r[8];
+          // Each lane's run is read as a stream of its own: fetched ahead
+          // (within the run), it does not wait on memory.
+          const long ahead = std::min(2 * ready + 8 * half + 64, 2 * rows - 1);
+          for (int l = 0; l < 8; ++l) {
+            r[l] = load<v8>(lane[l] + 2 * ready + 8 * half);
+            __builtin_prefetch(lane[l] + ahead);
+          }
+          transpose(r);
+          // r[c] is sample 2*ready + 8*half + c of every lane: row ready + 4*half + c/2 of phase c%2.
+          for (int c = 0; c < 8; ++c) store<v8>(grid.data() + 8 * ((c % 2) * rows + ready + 4 * half + c / 2), r[c]);
+        }
+      const double *s[NF];
+      for (int b = 0; b < NF; ++b) s[b] = src[b] + 8 * g0;
+      micro<v8, NF, true, 64>(s, offs.data(), cf, F, out);
+      for (int b = 0; b < NF; ++b) {
+        v8 r[8];
+        for (int c = 0; c < 8; ++c) r[c] = load<v8>(sums.data() + 64 * b + 8 * c);
+        transpose(r);
+        for (int l = 0; l < 8; ++l) store<v8>(held.data() + b * block + l * kColumns + g0, r[l]);
+      }
+    }
+    // The block's outputs leave in one run per filter: written lane by lane
+    // straight to memory, sixteen streams of stores that miss the cache
+    // stall the loop.
+    for (int b = 0; b < NF; ++b) std::copy_n(held.data() + b * block, block, y[b] + i0);
+  }
+  return i0;
+}
+
+// The forward kernel: on AVX-512 with step 2, whole blocks of outputs in
+// strided lanes (keep_lanes), the rest in consecutive lanes (keep_phases).
+template <typename S, int NF>
+void keep(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
+  if (F > kMaxTaps) return keep_plain<NF>(x, f, F, first, step, y, n);
+  if constexpr (std::is_same_v<S, Avx512>) {
+    if (step == 2) {
+      const long done = keep_lanes<NF>(x, f, F, first, y, n);
+      if (done > 0) {
+        double *rest[NF];
+        for (int b = 0; b < NF; ++b) rest[b] = y[b] + done;
+        return keep_phases<S, NF>(x, f, F, first + 2 * done, step, rest, n - done);
+      }
+    }
+  }
+  keep_phases<S, NF>(x, f, F, first, step, y, n);
+}
+
 
 // The forward kernel with a dilation d > 1: tap j reads x[first + step*i - d*j].
 // With step 1, outputs whose window lies inside the middle piece read it in

@@ -48,7 +48,7 @@ TEST(Kernels, EveryInstructionSetGivesTheSameBits) {
   const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(5);
   for (int F : {1, 2, 3, 4, 7, 8, 9, 20, 63, 102, 511, 512, 513, 700}) {
-    for (int L : {1, 5, 16, 257, 1000}) {
+    for (int L : {1, 5, 16, 257, 1000, 4500}) {
       const Vec x = ref::random_vec(rng, L), head = ref::random_vec(rng, F), tail = ref::random_vec(rng, F + 1);
       const Vec f0 = ref::random_vec(rng, F), f1 = ref::random_vec(rng, F);
       const Vec c0 = ref::random_vec(rng, L), c1 = ref::random_vec(rng, L);
