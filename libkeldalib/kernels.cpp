@@ -373,7 +373,8 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
     // The block's outputs leave in one run per filter: written lane by lane
     // straight to memory, sixteen streams of stores that miss the cache
     // stall the loop.
-    for (int b = 0; b < NF; ++b) std::copy_n(held.data() + b * block, block, y[b] + i0);
+    for (int b = 0; b < NF; ++b)
+      for (long k = 0; k < block; k += 8) store<v8>(y[b] + i0 + k, load<v8>(held.data() + b * block + k));
   }
   return i0;
 }
