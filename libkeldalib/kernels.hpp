@@ -99,6 +99,15 @@ constexpr long kLaneBlock = 256;
 void lines_keep2(const double *const *line, const double *c0, const double *c1, int T, double *y0, double *y1,
                  long n) noexcept;
 
+// Two consecutive outputs of a forward pass, whose lines lie two apart:
+// with line[0 .. T+1], for i < n and k = 0, 1
+//     y_k[i] = sum_{t=0..T-1} c_k[t] * line[t][i]
+//     z_k[i] = sum_{t=0..T-1} c_k[t] * line[t + 2][i]
+// each accumulated in t order from +0: the bits of lines_keep2 on `line` and
+// on `line + 2`, with each line loaded once for both outputs.
+void lines_keep2_pair(const double *const *line, const double *c0, const double *c1, int T, double *y0, double *y1,
+                      double *z0, double *z1, long n) noexcept;
+
 // Two branches summed as the inverse kernel sums them, detail plus
 // approximation: for i < n
 //     y[i] = D[i] + A[i],  A[i] = sum_{t=0..Ta-1} ca[t] * a[t][i],  D likewise,

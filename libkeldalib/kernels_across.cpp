@@ -66,6 +66,69 @@ template <class V, int U>
   keep2_groups<v1, 1>(line, c0, c1, T, y0, y1, i, n);
 }
 
+// Two outputs two lines apart (lines_keep2_pair): line k feeds the first
+// output's sums through weight k (k < T) and the second's through weight
+// k - 2 (k >= 2), in increasing k, so each output sums its own terms in
+// their order; each vector is loaded once for all four sums.
+template <class V, int U>
+[[gnu::always_inline]] inline long pair_groups(const double *const *line, const double *c0, const double *c1, int T,
+                                               double *const *y, long i, long n) {
+  constexpr int K = sizeof(V) / sizeof(double);
+  const int firstOnly = T < 2 ? T : 2, secondFrom = T > 2 ? T : 2;
+  for (; i + U * K <= n; i += U * K) {
+    V a0[U] = {}, a1[U] = {}, b0[U] = {}, b1[U] = {};
+    for (int k = 0; k < firstOnly; ++k) {
+      const double *p = line[k] + i;
+      const double w0 = c0[k], w1 = c1[k];
+#pragma GCC unroll 8
+      for (int u = 0; u < U; ++u) {
+        if constexpr (K > 1) fetch_next_block(p + u * K);
+        const V v = load_once<V>(p + u * K);
+        a0[u] = v * w0 + a0[u];
+        a1[u] = v * w1 + a1[u];
+      }
+    }
+    for (int k = 2; k < T; ++k) {
+      const double *p = line[k] + i;
+      const double w0 = c0[k], w1 = c1[k], x0 = c0[k - 2], x1 = c1[k - 2];
+#pragma GCC unroll 8
+      for (int u = 0; u < U; ++u) {
+        if constexpr (K > 1) fetch_next_block(p + u * K);
+        const V v = load_once<V>(p + u * K);
+        a0[u] = v * w0 + a0[u];
+        a1[u] = v * w1 + a1[u];
+        b0[u] = v * x0 + b0[u];
+        b1[u] = v * x1 + b1[u];
+      }
+    }
+    for (int k = secondFrom; k < T + 2; ++k) {
+      const double *p = line[k] + i;
+      const double x0 = c0[k - 2], x1 = c1[k - 2];
+#pragma GCC unroll 8
+      for (int u = 0; u < U; ++u) {
+        if constexpr (K > 1) fetch_next_block(p + u * K);
+        const V v = load_once<V>(p + u * K);
+        b0[u] = v * x0 + b0[u];
+        b1[u] = v * x1 + b1[u];
+      }
+    }
+#pragma GCC unroll 8
+    for (int u = 0; u < U; ++u) {
+      store(y[0] + i + u * K, a0[u]), store(y[1] + i + u * K, a1[u]);
+      store(y[2] + i + u * K, b0[u]), store(y[3] + i + u * K, b1[u]);
+    }
+  }
+  return i;
+}
+
+template <class V, int U>
+[[gnu::always_inline]] inline void pair(const double *const *line, const double *c0, const double *c1, int T,
+                                        double *const *y, long n) {
+  long i = pair_groups<V, U>(line, c0, c1, T, y, 0, n);
+  i = pair_groups<V, 1>(line, c0, c1, T, y, i, n);
+  pair_groups<v1, 1>(line, c0, c1, T, y, i, n);
+}
+
 template <class V, int U, bool Ahead>
 [[gnu::always_inline]] inline long up2_groups(const double *const *a, const double *ca, int Ta, const double *const *d,
                                               const double *cd, int Td, double *y, long i, long n) {
@@ -135,6 +198,18 @@ KELDA_AVX2 void keep2_avx2(const double *const *line, const double *c0, const do
                                  double *y1, long n) {
   keep2<v2, 4>(line, c0, c1, T, y0, y1, n);
 }
+KELDA_AVX512 void pair_avx512(const double *const *line, const double *c0, const double *c1, int T, double *const *y,
+                              long n) {
+  pair<v8, 4>(line, c0, c1, T, y, n);
+}
+KELDA_AVX2 void pair_avx2(const double *const *line, const double *c0, const double *c1, int T, double *const *y,
+                          long n) {
+  pair<v4, 2>(line, c0, c1, T, y, n);
+}
+[[gnu::flatten]] void pair_base(const double *const *line, const double *c0, const double *c1, int T,
+                                double *const *y, long n) {
+  pair<v2, 2>(line, c0, c1, T, y, n);
+}
 KELDA_AVX512 void up2_avx512(const double *const *a, const double *ca, int Ta, const double *const *d,
                              const double *cd, int Td, double *y, long n, bool ahead) {
   up2<v8, 4>(a, ca, Ta, d, cd, Td, y, n, ahead);
@@ -156,6 +231,16 @@ void lines_keep2(const double *const *line, const double *c0, const double *c1, 
     case 2: return keep2_avx512(line, c0, c1, T, y0, y1, n);
     case 1: return keep2_avx2(line, c0, c1, T, y0, y1, n);
     default: return keep2_base(line, c0, c1, T, y0, y1, n);
+  }
+}
+
+void lines_keep2_pair(const double *const *line, const double *c0, const double *c1, int T, double *y0, double *y1,
+                      double *z0, double *z1, long n) noexcept {
+  double *const y[4] = {y0, y1, z0, z1};
+  switch (widest()) {
+    case 2: return pair_avx512(line, c0, c1, T, y, n);
+    case 1: return pair_avx2(line, c0, c1, T, y, n);
+    default: return pair_base(line, c0, c1, T, y, n);
   }
 }
 

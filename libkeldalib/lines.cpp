@@ -14,20 +14,32 @@ namespace kelda::lines {
 
 bool Terms::reserve(int F) noexcept {
   static_assert(sizeof(const double *) <= sizeof(double), "a line pointer fits in a double's room");
-  if (!store_.ensure(4 * static_cast<std::size_t>(F))) return false;
+  const long room = F + 2L;  // a pair of forward outputs reads F + 2 lines
+  if (!store_.ensure(4 * static_cast<std::size_t>(room))) return false;
   double *s = store_.data();
   a = reinterpret_cast<const double **>(s);
-  d = reinterpret_cast<const double **>(s + F);
-  ca = s + 2L * F;
-  cd = s + 3L * F;
+  d = reinterpret_cast<const double **>(s + room);
+  ca = s + 2 * room;
+  cd = s + 3 * room;
   return true;
 }
 
 void forward(const double *const *line, long N, Filters f, int F, long first, long S, long lanes, double *lo,
              double *hi, long outStride, Terms &terms) noexcept {
+  // Outputs j and j + 1 whose lines all lie in [0, N) go together: their
+  // F + 2 lines, weights in the order of the taps F-1 .. 0.
+  const auto pair_inside = [&](long j) { return first + 2 * j - (F - 1) >= 0 && first + 2 * j + 2 < N; };
   for (long i0 = 0; i0 < lanes; i0 += kLaneBlock) {
     const long nb = std::min(kLaneBlock, lanes - i0);
     for (long j = 0; j < S; ++j) {
+      if (j + 1 < S && pair_inside(j)) {
+        for (int k = 0; k < F + 2; ++k) terms.a[k] = line[first + 2 * j - (F - 1) + k] + i0;
+        for (int k = 0; k < F; ++k) terms.ca[k] = f.low[F - 1 - k], terms.cd[k] = f.high[F - 1 - k];
+        double *y = lo + j * outStride + i0, *z = hi + j * outStride + i0;
+        kernel::lines_keep2_pair(terms.a, terms.ca, terms.cd, F, y, z, y + outStride, z + outStride, nb);
+        ++j;
+        continue;
+      }
       int T = 0;
       for (int t = F - 1; t >= 0; --t) {
         const long e = first + 2 * j - t;

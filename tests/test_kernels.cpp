@@ -81,18 +81,18 @@ TEST(Kernels, EveryInstructionSetGivesTheSameBits) {
 
 // The across-lines kernels: every lane is the sum of its terms in the order
 // listed, the same bits on the widest vectors, the baseline and a plain loop,
-// for lane counts around every vector and group width and for no terms.
+// for lane counts around every vector and group width and for no terms; a
+// pair of outputs gives each the bits it gets alone.
 TEST(Kernels, AcrossLinesGiveEachLaneItsOwnSumInOrder) {
   std::mt19937_64 rng(9);
-  for (int T : {0, 1, 2, 5, 16, 40}) {
+  for (int T : {0, 1, 2, 3, 5, 16, 40}) {
     for (long n : {1L, 3L, 7L, 8L, 15L, 31L, 33L, 64L, 100L, 257L}) {
       std::vector<Vec> a, d;
       std::vector<const double *> pa, pd;
-      for (int t = 0; t < T; ++t) {
-        a.push_back(ref::random_vec(rng, static_cast<int>(n)));
-        d.push_back(ref::random_vec(rng, static_cast<int>(n)));
-      }
-      for (int t = 0; t < T; ++t) pa.push_back(a[t].data()), pd.push_back(d[t].data());
+      for (int t = 0; t < T + 2; ++t) a.push_back(ref::random_vec(rng, static_cast<int>(n)));
+      for (int t = 0; t < T; ++t) d.push_back(ref::random_vec(rng, static_cast<int>(n)));
+      for (int t = 0; t < T + 2; ++t) pa.push_back(a[t].data());
+      for (int t = 0; t < T; ++t) pd.push_back(d[t].data());
       const Vec c0 = ref::random_vec(rng, std::max(T, 1)), c1 = ref::random_vec(rng, std::max(T, 1));
       Vec want0(n), want1(n), wantUp(n);
       for (long i = 0; i < n; ++i) {
@@ -106,11 +106,16 @@ TEST(Kernels, AcrossLinesGiveEachLaneItsOwnSumInOrder) {
       }
       for (bool wide : {true, false}) {
         k::allow_wide_vectors(wide);
-        Vec y0(n), y1(n), up(n);
+        Vec y0(n), y1(n), up(n), p0(n), p1(n), q0(n), q1(n), z0(n), z1(n);
         k::lines_keep2(pa.data(), c0.data(), c1.data(), T, y0.data(), y1.data(), n);
         k::lines_up2(pa.data(), c0.data(), T, pd.data(), c1.data(), T, up.data(), n);
         EXPECT_TRUE(ref::same_bits(y0, want0) && ref::same_bits(y1, want1) && ref::same_bits(up, wantUp))
             << "T=" << T << " n=" << n << " wide=" << wide;
+        k::lines_keep2(pa.data() + 2, c0.data(), c1.data(), T, z0.data(), z1.data(), n);
+        k::lines_keep2_pair(pa.data(), c0.data(), c1.data(), T, p0.data(), p1.data(), q0.data(), q1.data(), n);
+        EXPECT_TRUE(ref::same_bits(p0, want0) && ref::same_bits(p1, want1) && ref::same_bits(q0, z0) &&
+                    ref::same_bits(q1, z1))
+            << "pair: T=" << T << " n=" << n << " wide=" << wide;
       }
       k::allow_wide_vectors(true);
     }
