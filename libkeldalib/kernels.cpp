@@ -307,7 +307,7 @@ void keep_phases(const Pieces &x, const double *const *f, int F, long first, int
 // Every output keeps the order and the terms of keep() below. Returns the
 // outputs done (whole blocks); the caller computes the rest.
 constexpr long kColumns = 128;
-constexpr int kLanesFrom = 12, kLanesTo = 64;  // filter lengths it serves
+constexpr int kLanesFrom = 16, kLanesTo = 64;  // filter lengths it serves (shorter ones measured slower)
 
 template <int NF>
 long keep_lanes(const Pieces &x, const double *const *f, int F, long first, double *const *y, long n) {
@@ -372,9 +372,10 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
     }
     // The block's outputs leave in one run per filter: written lane by lane
     // straight to memory, sixteen streams of stores that miss the cache
-    // stall the loop.
-    for (int b = 0; b < NF; ++b)
-      for (long k = 0; k < block; k += 8) store<v8>(y[b] + i0 + k, load<v8>(held.data() + b * block + k));
+    // stall the loop. The copy compiles to a string move, which writes whole
+    // lines without reading them first: measured faster here than moving
+    // vectors (2^15 samples, 20 taps: 0.021 against 0.024 ms).
+    for (int b = 0; b < NF; ++b) std::copy_n(held.data() + b * block, block, y[b] + i0);
   }
   return i0;
 }
