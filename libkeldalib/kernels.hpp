@@ -117,4 +117,12 @@ void lines_keep2_pair(const double *const *line, const double *c0, const double 
 void lines_up2(const double *const *a, const double *ca, int Ta, const double *const *d, const double *cd, int Td,
                double *y, long n, bool ahead = true) noexcept;
 
+// Two outputs of an inverse pass that read neighbouring lines: with a[0 .. L)
+// and d[0 .. L), output h (h = 0, 1) is
+//     lines_up2(a + s_h, ca_h, T_h, d + s_h, cd_h, T_h, y_h, n, ahead)
+// bit for bit, with each line loaded once for both outputs.
+void lines_up2_pair(const double *const *a, const double *const *d, int L, const double *ca0, const double *cd0,
+                    int s0, int T0, const double *ca1, const double *cd1, int s1, int T1, double *y0, double *y1,
+                    long n, bool ahead = true) noexcept;
+
 }  // namespace kelda::kernel

@@ -159,6 +159,69 @@ template <class V, int U, bool Ahead>
   return i;
 }
 
+// One line of lines_up2_pair: its vectors from a and d, each loaded once,
+// into the sums of the outputs h with Use[h].
+template <class V, int U, bool Ahead, bool Use0, bool Use1>
+[[gnu::always_inline]] inline void up2_pair_line(const double *pa, const double *pd, const double *wa,
+                                                 const double *wd, V (&sa)[2][U], V (&sd)[2][U]) {
+  constexpr int K = sizeof(V) / sizeof(double);
+#pragma GCC unroll 8
+  for (int u = 0; u < U; ++u) {
+    if constexpr (Ahead && K > 1) fetch_next_block(pa + u * K);
+    const V v = load_once<V>(pa + u * K);
+    if constexpr (Use0) sa[0][u] = v * wa[0] + sa[0][u];
+    if constexpr (Use1) sa[1][u] = v * wa[1] + sa[1][u];
+  }
+#pragma GCC unroll 8
+  for (int u = 0; u < U; ++u) {
+    if constexpr (Ahead && K > 1) fetch_next_block(pd + u * K);
+    const V v = load_once<V>(pd + u * K);
+    if constexpr (Use0) sd[0][u] = v * wd[0] + sd[0][u];
+    if constexpr (Use1) sd[1][u] = v * wd[1] + sd[1][u];
+  }
+}
+
+// Two outputs over one list of lines (lines_up2_pair): line l feeds the
+// sums of output h when s[h] <= l < s[h] + T[h], in increasing l, so each
+// output sums its own terms in their order.
+template <class V, int U, bool Ahead>
+[[gnu::always_inline]] inline long up2_pair_groups(const double *const *a, const double *const *d, int L,
+                                                   const double *const *ca, const double *const *cd, const int *s,
+                                                   const int *T, double *const *y, long i, long n) {
+  constexpr int K = sizeof(V) / sizeof(double);
+  for (; i + U * K <= n; i += U * K) {
+    V sa[2][U] = {}, sd[2][U] = {};
+    for (int l = 0; l < L; ++l) {
+      const bool use0 = l >= s[0] && l < s[0] + T[0], use1 = l >= s[1] && l < s[1] + T[1];
+      const double wa[2] = {use0 ? ca[0][l - s[0]] : 0.0, use1 ? ca[1][l - s[1]] : 0.0};
+      const double wd[2] = {use0 ? cd[0][l - s[0]] : 0.0, use1 ? cd[1][l - s[1]] : 0.0};
+      const double *pa = a[l] + i, *pd = d[l] + i;
+      if (use0 && use1)
+        up2_pair_line<V, U, Ahead, true, true>(pa, pd, wa, wd, sa, sd);
+      else if (use0)
+        up2_pair_line<V, U, Ahead, true, false>(pa, pd, wa, wd, sa, sd);
+      else if (use1)
+        up2_pair_line<V, U, Ahead, false, true>(pa, pd, wa, wd, sa, sd);
+    }
+#pragma GCC unroll 8
+    for (int u = 0; u < U; ++u) {
+      store(y[0] + i + u * K, V(sd[0][u] + sa[0][u]));
+      store(y[1] + i + u * K, V(sd[1][u] + sa[1][u]));
+    }
+  }
+  return i;
+}
+
+template <class V, int U>
+[[gnu::always_inline]] inline void up2_pair(const double *const *a, const double *const *d, int L,
+                                            const double *const *ca, const double *const *cd, const int *s,
+                                            const int *T, double *const *y, long n, bool ahead) {
+  long i = ahead ? up2_pair_groups<V, U, true>(a, d, L, ca, cd, s, T, y, 0, n)
+                 : up2_pair_groups<V, U, false>(a, d, L, ca, cd, s, T, y, 0, n);
+  i = up2_pair_groups<V, 1, false>(a, d, L, ca, cd, s, T, y, i, n);
+  up2_pair_groups<v1, 1, false>(a, d, L, ca, cd, s, T, y, i, n);
+}
+
 template <class V, int U, bool Ahead>
 [[gnu::always_inline]] inline void up2_with(const double *const *a, const double *ca, int Ta, const double *const *d,
                                             const double *cd, int Td, double *y, long n) {
@@ -210,6 +273,21 @@ KELDA_AVX2 void pair_avx2(const double *const *line, const double *c0, const dou
                                 double *const *y, long n) {
   pair<v2, 2>(line, c0, c1, T, y, n);
 }
+KELDA_AVX512 void up2_pair_avx512(const double *const *a, const double *const *d, int L, const double *const *ca,
+                                  const double *const *cd, const int *s, const int *T, double *const *y, long n,
+                                  bool ahead) {
+  up2_pair<v8, 4>(a, d, L, ca, cd, s, T, y, n, ahead);
+}
+KELDA_AVX2 void up2_pair_avx2(const double *const *a, const double *const *d, int L, const double *const *ca,
+                              const double *const *cd, const int *s, const int *T, double *const *y, long n,
+                              bool ahead) {
+  up2_pair<v4, 2>(a, d, L, ca, cd, s, T, y, n, ahead);
+}
+[[gnu::flatten]] void up2_pair_base(const double *const *a, const double *const *d, int L, const double *const *ca,
+                                    const double *const *cd, const int *s, const int *T, double *const *y, long n,
+                                    bool ahead) {
+  up2_pair<v2, 2>(a, d, L, ca, cd, s, T, y, n, ahead);
+}
 KELDA_AVX512 void up2_avx512(const double *const *a, const double *ca, int Ta, const double *const *d,
                              const double *cd, int Td, double *y, long n, bool ahead) {
   up2<v8, 4>(a, ca, Ta, d, cd, Td, y, n, ahead);
@@ -250,6 +328,19 @@ void lines_up2(const double *const *a, const double *ca, int Ta, const double *c
     case 2: return up2_avx512(a, ca, Ta, d, cd, Td, y, n, ahead);
     case 1: return up2_avx2(a, ca, Ta, d, cd, Td, y, n, ahead);
     default: return up2_base(a, ca, Ta, d, cd, Td, y, n, ahead);
+  }
+}
+
+void lines_up2_pair(const double *const *a, const double *const *d, int L, const double *ca0, const double *cd0,
+                    int s0, int T0, const double *ca1, const double *cd1, int s1, int T1, double *y0, double *y1,
+                    long n, bool ahead) noexcept {
+  const double *const ca[2] = {ca0, ca1}, *const cd[2] = {cd0, cd1};
+  const int s[2] = {s0, s1}, T[2] = {T0, T1};
+  double *const y[2] = {y0, y1};
+  switch (widest()) {
+    case 2: return up2_pair_avx512(a, d, L, ca, cd, s, T, y, n, ahead);
+    case 1: return up2_pair_avx2(a, d, L, ca, cd, s, T, y, n, ahead);
+    default: return up2_pair_base(a, d, L, ca, cd, s, T, y, n, ahead);
   }
 }
 

@@ -78,6 +78,27 @@ void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0,
   for (long i0 = 0; i0 < lanes; i0 += kLaneBlock) {
     const long nb = std::min(kLaneBlock, lanes - i0);
     for (long k = k0; k < k1; ++k) {
+      // Samples k and k + 1 whose coefficients all lie inside [0, c) go
+      // together: they read the same lines, through taps of either parity.
+      const Reach r = inverse_reach(c, F, m, per, k, k + 2);
+      if (F >= 2 && k + 1 < k1 && r.lo >= 0 && r.hi <= c) {
+        const int L = static_cast<int>(r.hi - r.lo);
+        for (int l = 0; l < L; ++l) terms.a[l] = in.a[r.lo + l] + i0, terms.d[l] = in.d[r.lo + l] + i0;
+        int s[2] = {0, 0}, T[2] = {0, 0}, at = 0;
+        for (int h = 0; h < 2; ++h)
+          for (int j = F - 1; j >= 0; --j) {
+            const long t = first + k + h - j - 1;
+            if (t % 2 != 0) continue;
+            if (T[h] == 0) s[h] = static_cast<int>(t / 2 - r.lo);
+            terms.ca[at] = f.low[j], terms.cd[at] = f.high[j];
+            ++at, ++T[h];
+          }
+        double *y = out + (k - k0) * outStride + i0;
+        kernel::lines_up2_pair(terms.a, terms.d, L, terms.ca, terms.cd, s[0], T[0], terms.ca + T[0], terms.cd + T[0],
+                               s[1], T[1], y, y + outStride, nb, ahead);
+        ++k;
+        continue;
+      }
       int T = 0;
       for (int j = F - 1; j >= 0; --j) {
         const long t = first + k - j - 1;

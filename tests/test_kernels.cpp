@@ -90,9 +90,8 @@ TEST(Kernels, AcrossLinesGiveEachLaneItsOwnSumInOrder) {
       std::vector<Vec> a, d;
       std::vector<const double *> pa, pd;
       for (int t = 0; t < T + 2; ++t) a.push_back(ref::random_vec(rng, static_cast<int>(n)));
-      for (int t = 0; t < T; ++t) d.push_back(ref::random_vec(rng, static_cast<int>(n)));
-      for (int t = 0; t < T + 2; ++t) pa.push_back(a[t].data());
-      for (int t = 0; t < T; ++t) pd.push_back(d[t].data());
+      for (int t = 0; t < T + 2; ++t) d.push_back(ref::random_vec(rng, static_cast<int>(n)));
+      for (int t = 0; t < T + 2; ++t) pa.push_back(a[t].data()), pd.push_back(d[t].data());
       const Vec c0 = ref::random_vec(rng, std::max(T, 1)), c1 = ref::random_vec(rng, std::max(T, 1));
       Vec want0(n), want1(n), wantUp(n);
       for (long i = 0; i < n; ++i) {
@@ -116,6 +115,17 @@ TEST(Kernels, AcrossLinesGiveEachLaneItsOwnSumInOrder) {
         EXPECT_TRUE(ref::same_bits(p0, want0) && ref::same_bits(p1, want1) && ref::same_bits(q0, z0) &&
                     ref::same_bits(q1, z1))
             << "pair: T=" << T << " n=" << n << " wide=" << wide;
+        // Two inverse outputs over lines [0, T + 2): (first line, terms) of each.
+        const int cases[3][4] = {{0, T, 1, T}, {1, T, 0, T}, {0, T, 2, std::max(T - 1, 0)}};
+        for (const auto &cs : cases) {
+          Vec u0(n), u1(n), v0(n), v1(n);
+          k::lines_up2(pa.data() + cs[0], c0.data(), cs[1], pd.data() + cs[0], c1.data(), cs[1], u0.data(), n);
+          k::lines_up2(pa.data() + cs[2], c1.data(), cs[3], pd.data() + cs[2], c0.data(), cs[3], u1.data(), n);
+          k::lines_up2_pair(pa.data(), pd.data(), T + 2, c0.data(), c1.data(), cs[0], cs[1], c1.data(), c0.data(),
+                            cs[2], cs[3], v0.data(), v1.data(), n, wide);
+          EXPECT_TRUE(ref::same_bits(u0, v0) && ref::same_bits(u1, v1))
+              << "inverse pair " << cs[0] << cs[2] << ": T=" << T << " n=" << n << " wide=" << wide;
+        }
       }
       k::allow_wide_vectors(true);
     }
