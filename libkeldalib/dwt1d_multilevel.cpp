@@ -1,13 +1,15 @@
 // Multi-level one-dimensional decomposition and reconstruction, and the
 // operations on a packed decomposition (coefficient vector + length vector).
 //
-// Every level is one call of the single-level line functions of dwt1d.hpp,
-// so a level is bit-identical to dwt_neo / idwt_neo (idwt_neo_per for a
-// periodic decomposition). Scratch is sized once per call for the largest
-// level; approximations move between two ping-pong buffers instead of being
-// copied, the first level of a reconstruction reads the packed vector in
-// place and the last level writes straight into the caller's output. Scratch
-// is left uninitialised (everything in it is written before it is read).
+// The decomposition runs all its levels in one pass (cascade1d.hpp), each
+// coefficient bit-identical to dwt_neo on the whole level. A reconstruction
+// level is one call of the single-level line functions of dwt1d.hpp, so it is
+// bit-identical to idwt_neo (idwt_neo_per for a periodic decomposition).
+// Scratch is sized once per call; reconstruction moves approximations
+// between two ping-pong buffers instead of copying them, its first level
+// reads the packed vector in place and its last level writes straight into
+// the caller's output. Scratch is left uninitialised (everything in it is
+// written before it is read).
 // Every size, and every level of the length vector, is checked with the
 // rules of sizes.hpp before anything is written: a call that does not fit
 // writes nothing and says why in the status.
@@ -15,6 +17,7 @@
 #include <climits>
 #include <cstring>
 
+#include "cascade1d.hpp"
 #include "dwt1d.hpp"
 #include "kelda.h"
 #include "kernels.hpp"
@@ -24,9 +27,7 @@
 
 namespace {
 
-using kelda::dwt1d::dwt_neo_line;
 using kelda::dwt1d::idwt_line;
-using kelda::dwt1d::neo_edge_length;
 using kelda::dwt1d::per_scratch_length;
 using kelda::kernel::sum_of_squares;
 using kelda::scratch::Buffer;
@@ -199,28 +200,11 @@ void wavedec(const double *x, int L, double *coefs, int coefsLen, const double *
     return (void)status::refuse(KELDA_STATUS_SIZE,
                                 "%s: a level has too few samples for mode %d to extend them by %d at each end", call,
                                 mode, F);
-  // Level i reads the approximation of level i (x, then ping-pong buffer
-  // (i - 1) % 2) and writes lengths[N - i] coefficients of each kind; the
-  // forward level keeps only the extended edges in `ext`.
-  long maxA[2] = {0, 0};
-  for (int i = 0; i + 1 < N; ++i) maxA[i % 2] = std::max<long>(maxA[i % 2], lengths[N - i]);
-  const long E = neo_edge_length(F);
-  Buffer buf = take(E + maxA[0] + maxA[1]);
+  // All levels in one pass (see cascade1d.hpp).
+  const long block = kelda::cascade1d::kBlock;
+  Buffer buf = take(kelda::cascade1d::scratch_length(lengths, N, F, mode, block));
   if (!buf) return;
-  double *ext = buf.data(), *ping[2] = {ext + E, ext + E + maxA[0]};
-
-  const double *in = x;
-  int inLen = L;
-  long p = static_cast<long>(coefsLen) - lengths[N];  // the detail of level 1 ends the vector
-  for (int i = 0; i < N; ++i) {
-    const int n = lengths[N - i];
-    // The deepest approximation goes straight to the start of the vector.
-    double *a = i + 1 < N ? ping[i % 2] : coefs;
-    dwt_neo_line(in, inLen, lowD, highD, F, a, coefs + p, n, mode, ext);
-    in = a;
-    inLen = n;
-    p -= lengths[N - i - 1];
-  }
+  kelda::cascade1d::decompose(x, lowD, highD, F, lengths, N, mode, coefs, block, buf.data());
   status::clear();
 }
 

@@ -248,6 +248,34 @@ void kelda::extension::edges(const double *x, int L, int by, int mode, double *h
 
 namespace {
 
+// Output sample i from a signal known by its ends (edges_of_ends).
+struct Ends {
+  const double *front, *back;
+  long L, K;
+  double *y;
+  double x(int k) const { return k < K ? front[k] : back[k - (L - K)]; }
+  void zero(int i) const { y[i] = 0.0; }
+  void copy(int i, int k) const { y[i] = x(k); }
+  void negate(int i, int k) const { y[i] = -x(k); }
+  void extrapolate(int i, int a, int b, int j) const { y[i] = x(a) - static_cast<double>(j) * (x(b) - x(a)); }
+};
+
+}  // namespace
+
+long kelda::extension::ends_needed(long L, int by) noexcept { return std::min<long>(L, by + 1L); }
+
+void kelda::extension::edges_of_ends(const double *front, const double *back, int L, int by, int mode, double *head,
+                                     double *tail) noexcept {
+  const long K = ends_needed(L, by);
+  edges_any(Ends{front, back, L, K, head}, Ends{front, back, L, K, tail}, L, by, mode);
+}
+
+void kelda::extension::head_of_front(const double *front, int L, int by, int mode, double *head) noexcept {
+  fill_before(Ends{front, nullptr, L, ends_needed(L, by), head}, L, by, mode);
+}
+
+namespace {
+
 // Sample i of `count` signals at once: the output line y + i * count, from
 // the signals' lines x[k].
 struct Lanes {

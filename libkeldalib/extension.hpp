@@ -22,6 +22,16 @@ void edges(const double *x, int L, int by, int mode, double *head, double *tail)
 void edges_of_lines(const double *const *x, long count, int L, int by, int mode, double *head,
                     double *tail) noexcept;
 
+// edges() for a signal known only by its ends, as a streaming transform
+// knows it: x[0 .. K) in `front` and x[L - K .. L) in `back`, with
+// K = ends_needed(L, by); no other sample is read. In the modes that do not
+// wrap (all but PPD and PER) the head reads only `front`, so head_of_front
+// can build it before the rest of the signal exists.
+long ends_needed(long L, int by) noexcept;
+void edges_of_ends(const double *front, const double *back, int L, int by, int mode, double *head,
+                   double *tail) noexcept;
+void head_of_front(const double *front, int L, int by, int mode, double *head) noexcept;
+
 // x extended by `by` samples at each end, as the pieces head, x, tail: only
 // the edges are written, into `edge` (2 * by + 1 doubles). The caller has
 // checked center_fits.

@@ -1,0 +1,227 @@
+#include "cascade1d.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "dwt1d.hpp"
+#include "extension.hpp"
+#include "kelda.h"
+#include "kernels.hpp"
+#include "sizes.hpp"
+
+namespace kelda::cascade1d {
+namespace {
+
+using sizes::floor_div;
+
+// One level of the cascade. Its input s (M samples) is the signal for the
+// first level and the previous level's approximation for the others; it
+// makes n coefficients of each kind, coefficient i reading the extended
+// input at s indices d + 2i - (F - 1) .. d + 2i (negative indices are the
+// head extension, those from M on the tail).
+struct Level {
+  int M, n;
+  long d;
+  long D;       // coefficients [0, D) wait for the end (they read samples that come last)
+  long P;       // the first P samples are kept in `front`
+  long cap;     // window capacity
+  long wbeg, wend;  // the window holds samples [wbeg, wend) at in[0 ..)
+  long next;        // the next coefficient to compute in stream order
+  const double *in;
+  double *win;  // the window, writable (null for the signal itself)
+  double *front, *head, *tail;
+  double *cD;   // this level's detail in the caller's vector
+  bool headReady, tailReady;
+};
+
+constexpr long kRecord = (sizeof(Level) + sizeof(double) - 1) / sizeof(double);
+
+bool wraps(int mode) { return mode == PPD || mode == PER; }
+
+long ceil_half(long v) { return -floor_div(-v, 2L); }
+
+// The sizes of level k (0-based) of N; Din is the previous level's D.
+Level shape(const int *lengths, int N, int F, int mode, long block, int k, long Din) {
+  Level l{};
+  l.M = lengths[N - k + 1];
+  l.n = lengths[N - k];
+  l.d = dwt1d::neo_first(l.M, F, mode) - F;
+  if (k > 0) {
+    // Later levels receive their input in blocks: each keeps a window of a
+    // few blocks. In a wrapping mode, coefficient i waits while it reads the
+    // head (d + 2i - F + 1 < 0) or samples that themselves wait (< Din).
+    if (wraps(mode)) l.D = std::clamp(ceil_half(Din + F - 1 - l.d), 0L, static_cast<long>(l.n));
+    const long kept = std::max({extension::ends_needed(l.M, F), l.d + 2 * l.D - 1, Din});
+    l.P = std::min<long>(l.M, kept);
+    l.cap = std::min<long>(l.M, 8 * block + 2L * F + 4);
+  }
+  return l;
+}
+
+long level_words(const Level &l, int F) { return l.cap + l.P + 2L * F + 1; }
+
+class Cascade {
+ public:
+  Cascade(const double *lowD, const double *highD, int F, int mode, int N, long block, double *coefs, Level *lv)
+      : lowD_(lowD), highD_(highD), F_(F), mode_(mode), N_(N), block_(block), coefs_(coefs), lv_(lv) {}
+
+  void run() {
+    for (int k = 0; k < N_; ++k) finish(k);
+  }
+
+ private:
+  long lo(const Level &l, long i) const { return l.d + 2 * i - (F_ - 1); }
+
+  // Coefficients [i0, i0 + count) of level l: details to the caller's
+  // vector, approximations to `a`. The samples come from the window (with
+  // the extensions it borders) or, for the waiting coefficients of a window
+  // that has moved on, from the kept first samples.
+  void compute(const Level &l, long i0, long count, double *a, bool fromFront) const {
+    kernel::Pieces p;
+    long shift = F_;  // pieces index of sample 0
+    if (fromFront) {
+      p.data[0] = l.head, p.len[0] = F_;
+      p.data[1] = l.front, p.len[1] = l.P;
+    } else {
+      if (l.wbeg == 0 && l.headReady)
+        p.data[0] = l.head, p.len[0] = F_;
+      else
+        shift = -l.wbeg;
+      p.data[1] = l.in, p.len[1] = l.wend - l.wbeg;
+      if (l.tailReady) p.data[2] = l.tail, p.len[2] = F_ + (sizes::per_odd(l.M, mode_) ? 1 : 0);
+    }
+    kernel::conv_keep2(p, lowD_, highD_, F_, l.d + 2 * i0 + shift, 2, a, l.cD + i0, static_cast<int>(count));
+  }
+
+  // Coefficients of level l computable now, from l.next on.
+  long ready(const Level &l) const {
+    if (l.tailReady) return l.n - l.next;
+    if (!l.headReady && lo(l, l.next) < 0) return 0;
+    // Reads no sample past wend - 1, and leaves the kernel two samples more
+    // so that it can split the window's even and odd samples in place.
+    const long last = floor_div(l.wend - 3 - l.d, 2L);
+    return std::clamp(last + 1 - l.next, 0L, l.n - l.next);
+  }
+
+  // Frees room for `count` more samples in the window of l, dropping those no
+  // coefficient still to come in stream order reads; the last samples stay
+  // for the tail extension.
+  bool room(Level &l, long count) const {
+    if (l.cap - (l.wend - l.wbeg) >= count) return true;
+    const long keep = std::min(lo(l, l.next), l.wend - extension::ends_needed(l.M, F_));
+    const long q = std::max(l.wbeg, keep);
+    if (q > l.wbeg) {
+      std::memmove(l.win, l.win + (q - l.wbeg), static_cast<std::size_t>(l.wend - q) * sizeof(double));
+      l.wbeg = q;
+    }
+    return l.cap - (l.wend - l.wbeg) >= count;
+  }
+
+  // `count` samples were appended to the window of l.
+  void received(Level &l, long count) const {
+    const long a0 = l.wend;
+    l.wend += count;
+    if (a0 < l.P) std::copy_n(l.win + (a0 - l.wbeg), std::min(count, l.P - a0), l.front + a0);
+    if (!l.headReady && !wraps(mode_) && l.wend >= extension::ends_needed(l.M, F_)) {
+      extension::head_of_front(l.front, l.M, F_, mode_, l.head);
+      l.headReady = true;
+    }
+  }
+
+  // Computes the next `count` coefficients of level k and hands the
+  // approximations on; false when the next level has no room yet.
+  bool push(int k, long count) {
+    Level &l = lv_[k];
+    double *a = coefs_ + l.next;
+    if (k + 1 < N_) {
+      Level &b = lv_[k + 1];
+      if (!room(b, count)) return false;
+      a = b.win + (b.wend - b.wbeg);
+    }
+    compute(l, l.next, count, a, false);
+    l.next += count;
+    if (k + 1 < N_) received(lv_[k + 1], count);
+    return true;
+  }
+
+  // Every level from k down that can compute a block or more computes all
+  // it can (fewer than two blocks: it had less than one, and has received
+  // at most two since), which leaves little in its window to move.
+  void sweep(int k) {
+    for (; k < N_; ++k)
+      for (long c; (c = ready(lv_[k])) >= block_ && push(k, c);) {
+      }
+  }
+
+  // All of level k's input is there: build its extensions, compute what is
+  // left, then the coefficients that waited, which go to the kept first
+  // samples of the next level (and to its window, if that still holds them).
+  void finish(int k) {
+    Level &l = lv_[k];
+    if (k > 0) {
+      const long K = extension::ends_needed(l.M, F_);
+      extension::edges_of_ends(l.front, l.in + (l.M - K - l.wbeg), l.M, F_, mode_, l.head, l.tail);
+      l.headReady = l.tailReady = true;
+    }
+    while (l.next < l.n) {
+      push(k, std::min(block_, l.n - l.next));
+      sweep(k + 1);
+    }
+    if (l.D == 0) return;
+    if (k + 1 == N_) return compute(l, 0, l.D, coefs_, l.wbeg > 0);
+    Level &b = lv_[k + 1];
+    compute(l, 0, l.D, b.front, l.wbeg > 0);
+    for (long t = b.wbeg; t < std::min(b.wend, l.D); ++t) b.win[t - b.wbeg] = b.front[t];
+  }
+
+  const double *lowD_, *highD_;
+  int F_, mode_, N_;
+  long block_;
+  double *coefs_;
+  Level *lv_;
+};
+
+}  // namespace
+
+long scratch_length(const int *lengths, int N, int F, int mode, long block) noexcept {
+  long total = N * kRecord, D = 0;
+  for (int k = 0; k < N; ++k) {
+    const Level l = shape(lengths, N, F, mode, block, k, D);
+    total += level_words(l, F);
+    D = l.D;
+  }
+  return total;
+}
+
+void decompose(const double *x, const double *lowD, const double *highD, int F, const int *lengths, int N, int mode,
+               double *coefs, long block, double *scratch) noexcept {
+  Level *lv = reinterpret_cast<Level *>(scratch);
+  double *free = scratch + N * kRecord;
+  long D = 0, detail = 0;
+  for (int k = 0; k < N; ++k) detail += lengths[k];
+  for (int k = 0; k < N; ++k) {
+    Level &l = *new (lv + k) Level(shape(lengths, N, F, mode, block, k, D));
+    D = l.D;
+    l.next = l.D;
+    l.win = free, free += l.cap;
+    l.front = free, free += l.P;
+    l.head = free, free += F;
+    l.tail = free, free += F + 1;
+    l.cD = coefs + detail;  // level 1's detail ends the vector, the deepest one follows the approximation
+    if (k + 1 < N) detail -= lengths[N - k - 1];
+    if (k == 0) {
+      l.in = x;
+      l.wend = l.M;
+      extension::edges(x, l.M, F, mode, l.head, l.tail);
+      l.headReady = l.tailReady = true;
+    } else {
+      // In a wrapping mode the window starts with room for the samples that come last.
+      l.in = l.win;
+      l.wend = lv[k - 1].D;
+    }
+  }
+  Cascade(lowD, highD, F, mode, N, block, coefs, lv).run();
+}
+
+}  // namespace kelda::cascade1d
