@@ -64,13 +64,33 @@ template <typename V>
 
 using kelda::sizes::floor_div;
 
+// The 8 x 8 transpose: afterwards r[c][l] holds what r[l][c] held.
+[[gnu::always_inline]] inline void transpose(v8 *r) {
+  v8 a[8], b[8];
+  for (int i = 0; i < 8; i += 2) {
+    a[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+    a[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+  }
+  for (int i = 0; i < 8; i += 4)
+    for (int k = 0; k < 2; ++k) {
+      b[i + k] = __builtin_shufflevector(a[i + k], a[i + k + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+      b[i + k + 2] = __builtin_shufflevector(a[i + k], a[i + k + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+  for (int k = 0; k < 4; ++k) {
+    r[k] = __builtin_shufflevector(b[k], b[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    r[k + 4] = __builtin_shufflevector(b[k], b[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
 // Micro-kernel: for W consecutive outputs w, branch b accumulates
 //     acc_b[w] = acc_b[w] + src_b[offs[t] + w] * coef_b[t],   t = 0 .. T-1
 // in tap order t, starting from +0, in vectors of V (W a multiple of its
 // lanes) or one output at a time (W = 1). Each coefficient comes broadcast
 // to a whole vector.
 // With SHARED every branch reads the same source (src[0]): one load feeds all.
-template <typename V, int NB, bool SHARED, int W>
+// With ROWS > 0 (eight vectors of eight lanes, keep_lanes), each branch's
+// sums are transposed in registers and lane l goes to out_b[ROWS*l ..+ 8).
+template <typename V, int NB, bool SHARED, int W, long ROWS = 0>
 inline void micro(const double *const *src, const long *offs, const V *const *coef, int T, double *const *out) {
   constexpr int lanes = sizeof(V) / sizeof(double);
   if constexpr (W % lanes == 0) {
@@ -92,8 +112,16 @@ inline void micro(const double *const *src, const long *offs, const V *const *co
         }
       }
     }
-    for (int b = 0; b < NB; ++b)
-      for (int q = 0; q < Q; ++q) store<V>(out[b] + lanes * q, acc[b][q]);
+    if constexpr (ROWS > 0) {
+      static_assert(sizeof(V) == sizeof(v8) && Q == 8);
+      for (int b = 0; b < NB; ++b) {
+        transpose(acc[b]);
+        for (int l = 0; l < 8; ++l) store<V>(out[b] + ROWS * l, acc[b][l]);
+      }
+    } else {
+      for (int b = 0; b < NB; ++b)
+        for (int q = 0; q < Q; ++q) store<V>(out[b] + lanes * q, acc[b][q]);
+    }
   } else {
     double acc[NB][W] = {};
     for (int t = 0; t < T; ++t)
@@ -277,24 +305,6 @@ void keep_phases(const Pieces &x, const double *const *f, int F, long first, int
   }
 }
 
-// The 8 x 8 transpose: afterwards r[c][l] holds what r[l][c] held.
-[[gnu::always_inline]] inline void transpose(v8 *r) {
-  v8 a[8], b[8];
-  for (int i = 0; i < 8; i += 2) {
-    a[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
-    a[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
-  }
-  for (int i = 0; i < 8; i += 4)
-    for (int k = 0; k < 2; ++k) {
-      b[i + k] = __builtin_shufflevector(a[i + k], a[i + k + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-      b[i + k + 2] = __builtin_shufflevector(a[i + k], a[i + k + 2], 2, 3, 10, 11, 6, 7, 14, 15);
-    }
-  for (int k = 0; k < 4; ++k) {
-    r[k] = __builtin_shufflevector(b[k], b[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-    r[k + 4] = __builtin_shufflevector(b[k], b[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
-  }
-}
-
 // The forward kernel with step 2 on 512-bit vectors whose lanes hold outputs
 // kColumns apart. An unaligned 64-byte load straddles two cache lines, and
 // with consecutive outputs in the lanes seven taps in eight read that way;
@@ -317,7 +327,6 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
   const long rows = (kColumns + T - 1 + 7) / 8 * 8;  // rows of each phase, whole transposes
   alignas(64) std::array<double, 2 * 8 * ((kColumns + kLanesTo / 2 + 7) / 8 * 8)> grid;
   alignas(64) std::array<double, 8 * 2 * ((kColumns + kLanesTo / 2 + 7) / 8 * 8)> staged;
-  alignas(64) std::array<double, NF * 64> sums;
   alignas(64) std::array<double, NF * block> held;
   std::array<long, kLanesTo> offs;
   std::array<v8, kLanesTo> coef[NF];
@@ -325,10 +334,8 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
     offs[t] = 8 * ((t % 2) * rows + t / 2);
     for (int b = 0; b < NF; ++b) coef[b][t] = splat<v8>(f[b][F - 1 - t]);
   }
-  const double *src[NF];
   const v8 *cf[NF];
-  double *out[NF];
-  for (int b = 0; b < NF; ++b) src[b] = grid.data(), cf[b] = coef[b].data(), out[b] = sums.data() + 64 * b;
+  for (int b = 0; b < NF; ++b) cf[b] = coef[b].data();
   const long w0 = first - (F - 1), lo = x.len[0], hi = x.len[0] + x.len[1];
   long i0 = 0;
   for (; i0 + block <= n; i0 += block) {
@@ -361,14 +368,9 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
           for (int c = 0; c < 8; ++c) store<v8>(grid.data() + 8 * ((c % 2) * rows + ready + 4 * half + c / 2), r[c]);
         }
       const double *s[NF];
-      for (int b = 0; b < NF; ++b) s[b] = src[b] + 8 * g0;
-      micro<v8, NF, true, 64>(s, offs.data(), cf, F, out);
-      for (int b = 0; b < NF; ++b) {
-        v8 r[8];
-        for (int c = 0; c < 8; ++c) r[c] = load<v8>(sums.data() + 64 * b + 8 * c);
-        transpose(r);
-        for (int l = 0; l < 8; ++l) store<v8>(held.data() + b * block + l * kColumns + g0, r[l]);
-      }
+      double *out[NF];
+      for (int b = 0; b < NF; ++b) s[b] = grid.data() + 8 * g0, out[b] = held.data() + b * block + g0;
+      micro<v8, NF, true, 64, kColumns>(s, offs.data(), cf, F, out);
     }
     // The block's outputs leave in one run per filter: written lane by lane
     // straight to memory, sixteen streams of stores that miss the cache
