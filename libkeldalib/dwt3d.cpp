@@ -83,12 +83,13 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   // Dimensions 2 and 1 make slice k of four o1 x o2 x d3 volumes (those of
   // subbands 0, 2, 4, 6) from slice k of the input; dimension 3 reads them
   // across their slices. The slices are made one by one and each output
-  // slice is made as soon as the slices it reads exist, so the four volumes
-  // never exist whole: the `reach` slices at each end stay (the extension
-  // along dimension 3 is made from them), the others pass through a ring
-  // of F3 + 1, enough for every output slice's F3 taps.
+  // slices are made two at a time (one pass over their F3 + 2 lines) as soon
+  // as the slices they read exist, so the four volumes never exist whole:
+  // the `reach` slices at each end stay (the extension along dimension 3 is
+  // made from them), the others pass through a ring of F3 + 2, the slices a
+  // pair of output slices reads.
   const int reach = std::min(d3, F3 + 1), highEnd = std::max(reach, d3 - reach);
-  const long ends = reach + (d3 - highEnd), ring = F3 + 1, q4 = 4 * plane;
+  const long ends = reach + (d3 - highEnd), ring = F3 + 2, q4 = 4 * plane;
   auto at = [&](long k, int g) {
     const long slot = k < reach ? k : k >= highEnd ? reach + (k - highEnd) : ends + k % ring;
     return slot * q4 + g * plane;
@@ -130,16 +131,19 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
       planes[g].a[e] = e < F3 ? head + plane * e : e < F3 + d3 ? kept.data() + at(e - F3, g) : tail + plane * (e - F3 - d3);
     kelda::extension::edges_of_lines(planes[g].a + F3, plane, d3, F3, mode, head, tail);
   }
-  // Output slice j reads the volumes' slices up to first3 + 2j - F3 (or the
-  // last): made when that one exists.
+  // Output slice j reads the volumes' slices up to last(j): output slices
+  // j and j + 1 (or the last alone) are made when last(j + 1) exists.
   const long first3 = neo_first(d3, F3, mode);
+  auto last = [&](long j) { return std::min(first3 + 2 * j, F3 + d3 - 1L) - F3; };
   long j = 0;
   for (long k = 0; k < d3; ++k) {
     if (k >= reach && k < highEnd) make_slice(k);
-    for (; j < o3 && std::min(first3 + 2 * j, F3 + d3 - 1L) - F3 <= k; ++j)
+    for (long S; j < o3 && last(std::min(j + 1, o3 - 1L)) <= k; j += S) {
+      S = std::min(2L, o3 - j);
       for (int g = 0; g < 4; ++g)
-        kelda::lines::forward(planes[g].a, N3, f3.f, F3, first3 + 2 * j, 1, plane, out + (2 * g) * V + j * plane,
-                              out + (2 * g + 1) * V + j * plane, 0, terms);
+        kelda::lines::forward(planes[g].a, N3, f3.f, F3, first3 + 2 * j, S, plane, out + (2 * g) * V + j * plane,
+                              out + (2 * g + 1) * V + j * plane, plane, terms);
+    }
   }
 }
 
