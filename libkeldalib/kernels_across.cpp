@@ -159,50 +159,58 @@ template <class V, int U, bool Ahead>
   return i;
 }
 
-// One line of lines_up2_pair: its vectors from a and d, each loaded once,
-// into the sums of the outputs h with Use[h].
+// Lines [l0, l1) of lines_up2_pair into the sums of the outputs h with
+// Use[h] (weight l - s[h]): each vector of a and d loaded once.
 template <class V, int U, bool Ahead, bool Use0, bool Use1>
-[[gnu::always_inline]] inline void up2_pair_line(const double *pa, const double *pd, const double *wa,
-                                                 const double *wd, V (&sa)[2][U], V (&sd)[2][U]) {
+[[gnu::always_inline]] inline void up2_pair_lines(const double *const *a, const double *const *d,
+                                                  const double *const *ca, const double *const *cd, const int *s,
+                                                  int l0, int l1, long i, V (&sa)[2][U], V (&sd)[2][U]) {
   constexpr int K = sizeof(V) / sizeof(double);
+  for (int l = l0; l < l1; ++l) {
+    const double *pa = a[l] + i, *pd = d[l] + i;
+    const double wa0 = Use0 ? ca[0][l - s[0]] : 0.0, wa1 = Use1 ? ca[1][l - s[1]] : 0.0;
+    const double wd0 = Use0 ? cd[0][l - s[0]] : 0.0, wd1 = Use1 ? cd[1][l - s[1]] : 0.0;
 #pragma GCC unroll 8
-  for (int u = 0; u < U; ++u) {
-    if constexpr (Ahead && K > 1) fetch_next_block(pa + u * K);
-    const V v = load_once<V>(pa + u * K);
-    if constexpr (Use0) sa[0][u] = v * wa[0] + sa[0][u];
-    if constexpr (Use1) sa[1][u] = v * wa[1] + sa[1][u];
-  }
+    for (int u = 0; u < U; ++u) {
+      if constexpr (Ahead && K > 1) fetch_next_block(pa + u * K);
+      const V v = load_once<V>(pa + u * K);
+      if constexpr (Use0) sa[0][u] = v * wa0 + sa[0][u];
+      if constexpr (Use1) sa[1][u] = v * wa1 + sa[1][u];
+    }
 #pragma GCC unroll 8
-  for (int u = 0; u < U; ++u) {
-    if constexpr (Ahead && K > 1) fetch_next_block(pd + u * K);
-    const V v = load_once<V>(pd + u * K);
-    if constexpr (Use0) sd[0][u] = v * wd[0] + sd[0][u];
-    if constexpr (Use1) sd[1][u] = v * wd[1] + sd[1][u];
+    for (int u = 0; u < U; ++u) {
+      if constexpr (Ahead && K > 1) fetch_next_block(pd + u * K);
+      const V v = load_once<V>(pd + u * K);
+      if constexpr (Use0) sd[0][u] = v * wd0 + sd[0][u];
+      if constexpr (Use1) sd[1][u] = v * wd1 + sd[1][u];
+    }
   }
 }
 
-// Two outputs over one list of lines (lines_up2_pair): line l feeds the
-// sums of output h when s[h] <= l < s[h] + T[h], in increasing l, so each
-// output sums its own terms in their order.
+// Two outputs over one list of lines (lines_up2_pair) whose ranges
+// [s[h], s[h] + T[h]) overlap: the lines before the overlap feed the output
+// that starts first, the overlap both, the lines after it the output that
+// ends last, in increasing line order, so each output sums its own terms
+// in their order.
 template <class V, int U, bool Ahead>
-[[gnu::always_inline]] inline long up2_pair_groups(const double *const *a, const double *const *d, int L,
+[[gnu::always_inline]] inline long up2_pair_groups(const double *const *a, const double *const *d,
                                                    const double *const *ca, const double *const *cd, const int *s,
                                                    const int *T, double *const *y, long i, long n) {
   constexpr int K = sizeof(V) / sizeof(double);
+  const int e0 = s[0] + T[0], e1 = s[1] + T[1];
+  const int from = s[0] < s[1] ? s[0] : s[1], both = s[0] < s[1] ? s[1] : s[0];
+  const int upto = e0 < e1 ? e0 : e1, to = e0 < e1 ? e1 : e0;
   for (; i + U * K <= n; i += U * K) {
     V sa[2][U] = {}, sd[2][U] = {};
-    for (int l = 0; l < L; ++l) {
-      const bool use0 = l >= s[0] && l < s[0] + T[0], use1 = l >= s[1] && l < s[1] + T[1];
-      const double wa[2] = {use0 ? ca[0][l - s[0]] : 0.0, use1 ? ca[1][l - s[1]] : 0.0};
-      const double wd[2] = {use0 ? cd[0][l - s[0]] : 0.0, use1 ? cd[1][l - s[1]] : 0.0};
-      const double *pa = a[l] + i, *pd = d[l] + i;
-      if (use0 && use1)
-        up2_pair_line<V, U, Ahead, true, true>(pa, pd, wa, wd, sa, sd);
-      else if (use0)
-        up2_pair_line<V, U, Ahead, true, false>(pa, pd, wa, wd, sa, sd);
-      else if (use1)
-        up2_pair_line<V, U, Ahead, false, true>(pa, pd, wa, wd, sa, sd);
-    }
+    if (s[0] < s[1])
+      up2_pair_lines<V, U, Ahead, true, false>(a, d, ca, cd, s, from, both, i, sa, sd);
+    else
+      up2_pair_lines<V, U, Ahead, false, true>(a, d, ca, cd, s, from, both, i, sa, sd);
+    up2_pair_lines<V, U, Ahead, true, true>(a, d, ca, cd, s, both, upto, i, sa, sd);
+    if (e0 > e1)
+      up2_pair_lines<V, U, Ahead, true, false>(a, d, ca, cd, s, upto, to, i, sa, sd);
+    else
+      up2_pair_lines<V, U, Ahead, false, true>(a, d, ca, cd, s, upto, to, i, sa, sd);
 #pragma GCC unroll 8
     for (int u = 0; u < U; ++u) {
       store(y[0] + i + u * K, V(sd[0][u] + sa[0][u]));
@@ -212,14 +220,26 @@ template <class V, int U, bool Ahead>
   return i;
 }
 
+template <class V, int U, bool Ahead>
+[[gnu::always_inline]] inline void up2_with(const double *const *a, const double *ca, int Ta, const double *const *d,
+                                            const double *cd, int Td, double *y, long n);
+
 template <class V, int U>
-[[gnu::always_inline]] inline void up2_pair(const double *const *a, const double *const *d, int L,
+[[gnu::always_inline]] inline void up2_pair(const double *const *a, const double *const *d, int,
                                             const double *const *ca, const double *const *cd, const int *s,
                                             const int *T, double *const *y, long n, bool ahead) {
-  long i = ahead ? up2_pair_groups<V, U, true>(a, d, L, ca, cd, s, T, y, 0, n)
-                 : up2_pair_groups<V, U, false>(a, d, L, ca, cd, s, T, y, 0, n);
-  i = up2_pair_groups<V, 1, false>(a, d, L, ca, cd, s, T, y, i, n);
-  up2_pair_groups<v1, 1, false>(a, d, L, ca, cd, s, T, y, i, n);
+  if (s[0] + T[0] < s[1] || s[1] + T[1] < s[0]) {  // apart: one output at a time
+    for (int h = 0; h < 2; ++h)
+      if (ahead)
+        up2_with<V, U, true>(a + s[h], ca[h], T[h], d + s[h], cd[h], T[h], y[h], n);
+      else
+        up2_with<V, U, false>(a + s[h], ca[h], T[h], d + s[h], cd[h], T[h], y[h], n);
+    return;
+  }
+  long i = ahead ? up2_pair_groups<V, U, true>(a, d, ca, cd, s, T, y, 0, n)
+                 : up2_pair_groups<V, U, false>(a, d, ca, cd, s, T, y, 0, n);
+  i = up2_pair_groups<V, 1, false>(a, d, ca, cd, s, T, y, i, n);
+  up2_pair_groups<v1, 1, false>(a, d, ca, cd, s, T, y, i, n);
 }
 
 template <class V, int U, bool Ahead>
@@ -281,7 +301,7 @@ KELDA_AVX512 void up2_pair_avx512(const double *const *a, const double *const *d
 KELDA_AVX2 void up2_pair_avx2(const double *const *a, const double *const *d, int L, const double *const *ca,
                               const double *const *cd, const int *s, const int *T, double *const *y, long n,
                               bool ahead) {
-  up2_pair<v4, 2>(a, d, L, ca, cd, s, T, y, n, ahead);
+  up2_pair<v4, 4>(a, d, L, ca, cd, s, T, y, n, ahead);
 }
 [[gnu::flatten]] void up2_pair_base(const double *const *a, const double *const *d, int L, const double *const *ca,
                                     const double *const *cd, const int *s, const int *T, double *const *y, long n,

@@ -65,11 +65,18 @@ void Table::evenly(const double *a0, const double *d0, long stride, long c) noex
   for (long q = 0; q < c; ++q) a[q] = a0 + q * stride, d[q] = d0 + q * stride;
 }
 
+namespace {
+
 // Sample k reads coefficient q = (first + k - j - 1) / 2 through tap j when
 // that is whole (the coefficients sit at the odd positions).
-Reach inverse_reach(int c, int F, int m, bool per, long k0, long k1) noexcept {
-  const long first = kelda::dwt1d::idwt_first(c, m, F, per);
+Reach reach_from(long first, int F, long k0, long k1) {
   return {sizes::floor_div(first + k0 - F, 2), sizes::floor_div(first + k1 - 2, 2) + 1};
+}
+
+}  // namespace
+
+Reach inverse_reach(int c, int F, int m, bool per, long k0, long k1) noexcept {
+  return reach_from(kelda::dwt1d::idwt_first(c, m, F, per), F, k0, k1);
 }
 
 void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0, long k1, long lanes, double *out,
@@ -80,7 +87,7 @@ void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0,
     for (long k = k0; k < k1; ++k) {
       // Samples k and k + 1 whose coefficients all lie inside [0, c) go
       // together: they read the same lines, through taps of either parity.
-      const Reach r = inverse_reach(c, F, m, per, k, k + 2);
+      const Reach r = reach_from(first, F, k, k + 2);
       if (F >= 2 && k + 1 < k1 && r.lo >= 0 && r.hi <= c) {
         const int L = static_cast<int>(r.hi - r.lo);
         for (int l = 0; l < L; ++l) terms.a[l] = in.a[r.lo + l] + i0, terms.d[l] = in.d[r.lo + l] + i0;
