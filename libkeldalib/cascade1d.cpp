@@ -54,7 +54,7 @@ Level shape(const int *lengths, int N, int F, int mode, long block, int k, long 
     if (wraps(mode)) l.D = std::clamp(ceil_half(Din + F - 1 - l.d), 0L, static_cast<long>(l.n));
     const long kept = std::max({extension::ends_needed(l.M, F), l.d + 2 * l.D - 1, Din});
     l.P = std::min<long>(l.M, kept);
-    l.cap = std::min<long>(l.M, 8 * block + 2L * F + 4);
+    l.cap = std::min<long>(l.M, 4 * block + 2L * F + 4);
   }
   return l;
 }
@@ -146,11 +146,13 @@ class Cascade {
   }
 
   // Every level from k down that can compute a block or more computes all
-  // it can (fewer than two blocks: it had less than one, and has received
-  // at most two since), which leaves little in its window to move.
+  // it can, two blocks at a time at most (usually all: it had less than one
+  // block and has received at most two since), which leaves little in its
+  // window to move. A window of 4 blocks + 2F + 4 samples then always has
+  // room for the next hand-over once its level has computed what it can.
   void sweep(int k) {
     for (; k < N_; ++k)
-      for (long c; (c = ready(lv_[k])) >= block_ && push(k, c);) {
+      for (long c; (c = ready(lv_[k])) >= block_ && push(k, std::min(c, 2 * block_));) {
       }
   }
 

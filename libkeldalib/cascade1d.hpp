@@ -24,7 +24,10 @@
 namespace kelda::cascade1d {
 
 // Coefficients per kernel call, and per hand-over from a level to the next.
-constexpr long kBlock = 1024;
+// Measured on a 2^20-sample haar decomposition: 1024 took 1.3 times as long
+// as level by level, 16384 and more the same; a window of a level is then
+// 512 KiB at most.
+constexpr long kBlock = 16384;
 
 // Scratch doubles that decompose() needs for these N levels: per level a
 // window of a few blocks (or the whole level, if shorter), its first samples
