@@ -19,12 +19,16 @@ namespace {
 using namespace vectors;
 
 // A vector the kernel multiplies by more than one weight, held in a
-// register: left alone, the compiler folds the load into every multiply that
-// uses it and so loads it once per weight.
+// register: left alone, GCC folds the load into every multiply that uses it
+// and so loads it once per weight. (Clang keeps a load with several uses in
+// a register by itself, and refuses the register constraint for vectors
+// wider than the file's base instruction set.)
 template <class V>
 [[gnu::always_inline]] inline V load_once(const double *p) {
   V v = load<V>(p);
+#if !defined(__clang__)
   if constexpr (sizeof(V) > sizeof(double)) asm("" : "+x"(v));
+#endif
   return v;
 }
 
