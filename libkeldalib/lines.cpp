@@ -24,11 +24,23 @@ bool Terms::reserve(int F) noexcept {
   return true;
 }
 
+namespace {
+
+// Two outputs per kernel call pay where a group of lanes can keep all four
+// sums in registers: on AVX-512 (32 vector registers). With 16 (AVX2, the
+// baseline) the paired kernels run half-width groups and were slower in
+// cache than two single calls (4-tap forward 11.7 against 14.3 G mul-add/s
+// on AVX2; inverse slower at every length).
+bool pairs_pay() noexcept { return kernel::vectors_in_use() == kernel::Vectors::avx512; }
+
+}  // namespace
+
 void forward(const double *const *line, long N, Filters f, int F, long first, long S, long lanes, double *lo,
              double *hi, long outStride, Terms &terms) noexcept {
   // Outputs j and j + 1 whose lines all lie in [0, N) go together: their
   // F + 2 lines, weights in the order of the taps F-1 .. 0.
-  const auto pair_inside = [&](long j) { return first + 2 * j - (F - 1) >= 0 && first + 2 * j + 2 < N; };
+  const bool pairs = pairs_pay();
+  const auto pair_inside = [&](long j) { return pairs && first + 2 * j - (F - 1) >= 0 && first + 2 * j + 2 < N; };
   for (long i0 = 0; i0 < lanes; i0 += kLaneBlock) {
     const long nb = std::min(kLaneBlock, lanes - i0);
     for (long j = 0; j < S; ++j) {
@@ -82,13 +94,14 @@ Reach inverse_reach(int c, int F, int m, bool per, long k0, long k1) noexcept {
 void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0, long k1, long lanes, double *out,
              long outStride, Terms &terms, bool ahead) noexcept {
   const long first = kelda::dwt1d::idwt_first(c, m, F, per);
+  const bool pairs = F >= 2 && pairs_pay();
   for (long i0 = 0; i0 < lanes; i0 += kLaneBlock) {
     const long nb = std::min(kLaneBlock, lanes - i0);
     for (long k = k0; k < k1; ++k) {
       // Samples k and k + 1 whose coefficients all lie inside [0, c) go
       // together: they read the same lines, through taps of either parity.
       const Reach r = reach_from(first, F, k, k + 2);
-      if (F >= 2 && k + 1 < k1 && r.lo >= 0 && r.hi <= c) {
+      if (pairs && k + 1 < k1 && r.lo >= 0 && r.hi <= c) {
         const int L = static_cast<int>(r.hi - r.lo);
         for (int l = 0; l < L; ++l) terms.a[l] = in.a[r.lo + l] + i0, terms.d[l] = in.d[r.lo + l] + i0;
         int s[2] = {0, 0}, T[2] = {0, 0}, at = 0;
