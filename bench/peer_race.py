@@ -5,8 +5,11 @@ microseconds, against milliseconds for a transform), with output arrays
 allocated once as a caller of the C interface does, PyWavelets as its users
 call it. The process is a default one (no malloc settings), as inside Scilab.
 The machine is shared and its load changes from second to second, so the
-calls are timed in turn, batch after batch (A B C A B C ...), in CPU time, and
-each keeps the median of its batches.
+calls are timed in turn, batch after batch, in CPU time, and each keeps the
+median of its batches. The order rotates from round to round (A B C, B C A,
+C A B, ...): a batch that follows another side's batch runs measurably slower
+than one that follows its own (caches and predictors hold the other side's
+state), and rotating spreads that cost over every side alike.
 """
 import ctypes
 import os
@@ -57,7 +60,9 @@ def race(*calls, rounds=ROUNDS, min_time=MIN_BATCH):
     """Median CPU time per call of each call, the calls timed in turn."""
     numbers = [batch_size(fn, min_time) for fn in calls]
     times = [[] for _ in calls]
-    for _ in range(rounds):
-        for fn, number, t in zip(calls, numbers, times):
-            t.append(_batch(fn, number))
+    k = len(calls)
+    for r in range(rounds):
+        for i in range(k):
+            j = (r + i) % k
+            times[j].append(_batch(calls[j], numbers[j]))
     return [statistics.median(t) for t in times]
