@@ -12,28 +12,61 @@ namespace {
 
 constexpr std::size_t kHuge = std::size_t{2} << 20;
 
-// The block a thread keeps between calls (see scratch.hpp): mapping and
-// zeroing tens of megabytes afresh on every call costs a multi-level
-// transform of a long signal as much as its arithmetic.
+// The blocks a thread keeps between calls (see scratch.hpp), smallest
+// first: block[0 .. count).
 struct Kept {
-  double *p = nullptr;
-  std::size_t n = 0;
-  ~Kept() { std::free(p); }
+  struct Block {
+    double *p;
+    std::size_t n;
+  };
+  Block block[kKeepBlocks] = {};
+  int count = 0;
+  std::size_t total = 0;
+
+  // Takes the smallest block of at least n doubles; false when none is kept.
+  bool take(std::size_t n, double *&p, std::size_t &got) {
+    for (int i = 0; i < count; ++i)
+      if (block[i].n >= n) {
+        p = block[i].p, got = block[i].n;
+        total -= got;
+        std::copy(block + i + 1, block + count, block + i);
+        --count;
+        return true;
+      }
+    return false;
+  }
+
+  // Keeps p (n doubles), displacing the smallest blocks while either bound
+  // would be exceeded and they are smaller than p; otherwise frees p.
+  void put(double *p, std::size_t n) {
+    while (count > 0 && (count == kKeepBlocks || total + n > kKeepMost) && block[0].n < n) {
+      std::free(block[0].p);
+      total -= block[0].n;
+      std::copy(block + 1, block + count, block);
+      --count;
+    }
+    if (count == kKeepBlocks || total + n > kKeepMost) return std::free(p);
+    int at = count;
+    while (at > 0 && block[at - 1].n > n) block[at] = block[at - 1], --at;
+    block[at] = {p, n};
+    ++count;
+    total += n;
+  }
+
+  ~Kept() {
+    for (int i = 0; i < count; ++i) std::free(block[i].p);
+  }
 };
 thread_local Kept kept;
 
 }  // namespace
 
-std::size_t kept_doubles() noexcept { return kept.n; }
+std::size_t kept_doubles() noexcept { return kept.total; }
 
 bool Buffer::ensure(std::size_t n) noexcept {
   if (n <= n_ && p_ != nullptr) return true;
   release();
-  if (kept.p != nullptr && kept.n >= n) {
-    p_ = kept.p, n_ = kept.n;
-    kept.p = nullptr, kept.n = 0;
-    return true;
-  }
+  if (kept.take(n, p_, n_)) return true;
   const std::size_t count = std::max<std::size_t>(n, 1);
   if (count > (std::size_t{1} << 60) / sizeof(double)) {
     return status::refuse(KELDA_STATUS_MEMORY, "cannot take %zu doubles of scratch memory", n);
@@ -62,13 +95,10 @@ bool Buffer::zeros(std::size_t n) noexcept {
 }
 
 void Buffer::release() noexcept {
-  const bool keep = p_ != nullptr && n_ * sizeof(double) >= kHuge / 2 && n_ <= kKeepMost && n_ > kept.n;
-  if (keep) {
-    std::free(kept.p);
-    kept.p = p_, kept.n = n_;
-  } else {
+  if (p_ != nullptr && n_ >= kKeepLeast && n_ <= kKeepMost)
+    kept.put(p_, n_);
+  else
     std::free(p_);
-  }
   p_ = nullptr;
   n_ = 0;
 }

@@ -5,16 +5,21 @@
 
 namespace kelda::scratch {
 
-// What a thread keeps between calls: when a Buffer of a megabyte or more is
-// released, the largest such block (up to kKeepMost doubles, 256 MiB) stays
-// with its thread instead of going back to the system, and the next Buffer
-// that fits in it on that thread takes it over. A thread so holds at most one
-// block, no larger than the largest scratch one of its calls needed and
-// never more than 256 MiB; a larger block released later replaces it, and it
-// is freed when the thread ends.
+// What a thread keeps between calls: a released Buffer of kKeepLeast doubles
+// (64 KiB) or more stays with its thread instead of going back to the
+// system, and the next Buffer on that thread takes the smallest kept block
+// that fits. A thread keeps at most kKeepBlocks blocks, together never over
+// kKeepMost doubles (256 MiB): a block that would exceed either bound
+// displaces smaller ones or is freed, and every kept block is freed when the
+// thread ends. Without this, a process's allocator maps (or trims and grows
+// again) and the kernel zeroes the pages of every call's scratch: that cost
+// a 256 x 256 level eight times its arithmetic, and a 2^24 multi-level
+// decomposition as much as its arithmetic.
+constexpr std::size_t kKeepLeast = (std::size_t{64} << 10) / sizeof(double);
 constexpr std::size_t kKeepMost = (std::size_t{256} << 20) / sizeof(double);
+constexpr int kKeepBlocks = 16;
 
-// The doubles of the block the calling thread keeps (0: none).
+// The doubles of the blocks the calling thread keeps (0: none).
 std::size_t kept_doubles() noexcept;
 
 // Scratch doubles for one call (or one multi-level loop), grown on demand and

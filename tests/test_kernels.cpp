@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "kernels.hpp"
@@ -155,31 +156,51 @@ TEST(Kernels, ScratchRefusesWhatMemoryCannotHold) {
 
 namespace {
 
-// A released block of a megabyte or more stays with its thread for the next
-// call, one block at most and never one over the bound.
-TEST(Kernels, ScratchKeepsOneBoundedBlockPerThread) {
+// Released blocks of 64 KiB or more stay with their thread for the next
+// calls, the smallest that fits taken first, never over the bounds.
+// On a thread of its own, which starts with nothing kept and frees what it
+// kept when it ends.
+void keeps_bounded_blocks() {
   namespace s = kelda::scratch;
-  const double *first = nullptr;
+  const double *small = nullptr, *large = nullptr;
   {
-    s::Buffer a;
+    s::Buffer a, b, tiny;
     ASSERT_TRUE(a.ensure(std::size_t{1} << 20));
-    first = a.data();
+    ASSERT_TRUE(b.ensure(s::kKeepLeast));
+    ASSERT_TRUE(tiny.ensure(s::kKeepLeast - 1));  // too small to keep
+    large = a.data(), small = b.data();
   }
-  EXPECT_GE(s::kept_doubles(), std::size_t{1} << 20);
+  EXPECT_EQ(s::kept_doubles(), (std::size_t{1} << 20) + s::kKeepLeast);
   {
-    s::Buffer b, c;
-    ASSERT_TRUE(b.ensure(std::size_t{1} << 19));
-    EXPECT_EQ(b.data(), first);  // taken over, not mapped afresh
+    s::Buffer c, d, e;
+    ASSERT_TRUE(c.ensure(s::kKeepLeast / 2));
+    EXPECT_EQ(c.data(), small);  // the smallest that fits, not mapped afresh
+    ASSERT_TRUE(d.ensure(s::kKeepLeast + 1));
+    EXPECT_EQ(d.data(), large);
     EXPECT_EQ(s::kept_doubles(), 0u);
-    ASSERT_TRUE(c.ensure(std::size_t{1} << 19));  // nothing left to take
-    EXPECT_NE(c.data(), first);
+    ASSERT_TRUE(e.ensure(s::kKeepLeast));  // nothing left to take
+    EXPECT_NE(e.data(), small);
+    EXPECT_NE(e.data(), large);
   }
-  EXPECT_GE(s::kept_doubles(), std::size_t{1} << 20);  // the larger of the two stays
+  EXPECT_EQ(s::kept_doubles(), (std::size_t{1} << 20) + 2 * s::kKeepLeast);
   {
+    s::Buffer many[s::kKeepBlocks + 2];
+    for (auto &m : many) ASSERT_TRUE(m.ensure(s::kKeepLeast));
     s::Buffer big;
-    ASSERT_TRUE(big.ensure(s::kKeepMost + 1));
+    ASSERT_TRUE(big.ensure(s::kKeepMost + 1));  // too large to keep
   }
   EXPECT_LE(s::kept_doubles(), s::kKeepMost);
+  EXPECT_LE(s::kept_doubles(), s::kKeepBlocks * (std::size_t{1} << 20));
+  {
+    s::Buffer most;  // the bound holds: smaller blocks make room or it is freed
+    ASSERT_TRUE(most.ensure(s::kKeepMost));
+  }
+  EXPECT_LE(s::kept_doubles(), s::kKeepMost);
+}
+
+TEST(Kernels, ScratchKeepsBoundedBlocksPerThread) {
+  std::thread t(keeps_bounded_blocks);
+  t.join();
 }
 
 }  // namespace
