@@ -37,6 +37,27 @@ template <class V>
 // nothing into the program and never faults, wherever it points.
 [[gnu::always_inline]] inline void fetch_next_block(const double *p) { __builtin_prefetch(p + kLaneBlock, 0, 3); }
 
+// Lines [k0, k1) into the sums of U vectors of lanes: with First, line k
+// feeds a[0], a[1] through weights c0[k], c1[k]; with Second, b[0], b[1]
+// through c0[k - 2], c1[k - 2]. Each vector is loaded once for all of them.
+template <class V, int U, bool First, bool Second>
+[[gnu::always_inline]] inline void keep2_lines(const double *const *line, const double *c0, const double *c1, int k0,
+                                               int k1, long i, V (&a)[2][U], V (&b)[2][U]) {
+  constexpr int K = sizeof(V) / sizeof(double);
+  for (int k = k0; k < k1; ++k) {
+    const double *p = line[k] + i;
+    const double w0 = First ? c0[k] : 0.0, w1 = First ? c1[k] : 0.0;
+    const double x0 = Second ? c0[k - 2] : 0.0, x1 = Second ? c1[k - 2] : 0.0;
+#pragma GCC unroll 8
+    for (int u = 0; u < U; ++u) {
+      if constexpr (K > 1) fetch_next_block(p + u * K);
+      const V v = load_once<V>(p + u * K);
+      if constexpr (First) a[0][u] = v * w0 + a[0][u], a[1][u] = v * w1 + a[1][u];
+      if constexpr (Second) b[0][u] = v * x0 + b[0][u], b[1][u] = v * x1 + b[1][u];
+    }
+  }
+}
+
 // U vectors of lanes at once while whole groups fit, then one vector at a
 // time, then single lanes: all three do the same per-lane operations.
 template <class V, int U>
@@ -44,20 +65,10 @@ template <class V, int U>
                                                 double *y0, double *y1, long i, long n) {
   constexpr int K = sizeof(V) / sizeof(double);
   for (; i + U * K <= n; i += U * K) {
-    V a0[U] = {}, a1[U] = {};
-    for (int t = 0; t < T; ++t) {
-      const double *p = line[t] + i;
-      const double w0 = c0[t], w1 = c1[t];
+    V a[2][U] = {}, unused[2][U];
+    keep2_lines<V, U, true, false>(line, c0, c1, 0, T, i, a, unused);
 #pragma GCC unroll 8
-      for (int u = 0; u < U; ++u) {
-        if constexpr (K > 1) fetch_next_block(p + u * K);
-        const V v = load_once<V>(p + u * K);
-        a0[u] = v * w0 + a0[u];
-        a1[u] = v * w1 + a1[u];
-      }
-    }
-#pragma GCC unroll 8
-    for (int u = 0; u < U; ++u) store(y0 + i + u * K, a0[u]), store(y1 + i + u * K, a1[u]);
+    for (int u = 0; u < U; ++u) store(y0 + i + u * K, a[0][u]), store(y1 + i + u * K, a[1][u]);
   }
   return i;
 }
@@ -80,46 +91,14 @@ template <class V, int U>
   constexpr int K = sizeof(V) / sizeof(double);
   const int firstOnly = T < 2 ? T : 2, secondFrom = T > 2 ? T : 2;
   for (; i + U * K <= n; i += U * K) {
-    V a0[U] = {}, a1[U] = {}, b0[U] = {}, b1[U] = {};
-    for (int k = 0; k < firstOnly; ++k) {
-      const double *p = line[k] + i;
-      const double w0 = c0[k], w1 = c1[k];
-#pragma GCC unroll 8
-      for (int u = 0; u < U; ++u) {
-        if constexpr (K > 1) fetch_next_block(p + u * K);
-        const V v = load_once<V>(p + u * K);
-        a0[u] = v * w0 + a0[u];
-        a1[u] = v * w1 + a1[u];
-      }
-    }
-    for (int k = 2; k < T; ++k) {
-      const double *p = line[k] + i;
-      const double w0 = c0[k], w1 = c1[k], x0 = c0[k - 2], x1 = c1[k - 2];
-#pragma GCC unroll 8
-      for (int u = 0; u < U; ++u) {
-        if constexpr (K > 1) fetch_next_block(p + u * K);
-        const V v = load_once<V>(p + u * K);
-        a0[u] = v * w0 + a0[u];
-        a1[u] = v * w1 + a1[u];
-        b0[u] = v * x0 + b0[u];
-        b1[u] = v * x1 + b1[u];
-      }
-    }
-    for (int k = secondFrom; k < T + 2; ++k) {
-      const double *p = line[k] + i;
-      const double x0 = c0[k - 2], x1 = c1[k - 2];
-#pragma GCC unroll 8
-      for (int u = 0; u < U; ++u) {
-        if constexpr (K > 1) fetch_next_block(p + u * K);
-        const V v = load_once<V>(p + u * K);
-        b0[u] = v * x0 + b0[u];
-        b1[u] = v * x1 + b1[u];
-      }
-    }
+    V a[2][U] = {}, b[2][U] = {};
+    keep2_lines<V, U, true, false>(line, c0, c1, 0, firstOnly, i, a, b);
+    keep2_lines<V, U, true, true>(line, c0, c1, 2, T, i, a, b);
+    keep2_lines<V, U, false, true>(line, c0, c1, secondFrom, T + 2, i, a, b);
 #pragma GCC unroll 8
     for (int u = 0; u < U; ++u) {
-      store(y[0] + i + u * K, a0[u]), store(y[1] + i + u * K, a1[u]);
-      store(y[2] + i + u * K, b0[u]), store(y[3] + i + u * K, b1[u]);
+      store(y[0] + i + u * K, a[0][u]), store(y[1] + i + u * K, a[1][u]);
+      store(y[2] + i + u * K, b[0][u]), store(y[3] + i + u * K, b[1][u]);
     }
   }
   return i;
