@@ -142,31 +142,32 @@ template <class V, int U, bool Ahead>
   return i;
 }
 
+// One line of a subband (U vectors of lanes from p) into the sums of the
+// outputs h with Use[h], through weights w0 and w1.
+template <class V, int U, bool Ahead, bool Use0, bool Use1>
+[[gnu::always_inline]] inline void up2_pair_line(const double *p, double w0, double w1, V (&sum)[2][U]) {
+  constexpr int K = sizeof(V) / sizeof(double);
+#pragma GCC unroll 8
+  for (int u = 0; u < U; ++u) {
+    if constexpr (Ahead && K > 1) fetch_next_block(p + u * K);
+    const V v = load_once<V>(p + u * K);
+    if constexpr (Use0) sum[0][u] = v * w0 + sum[0][u];
+    if constexpr (Use1) sum[1][u] = v * w1 + sum[1][u];
+  }
+}
+
 // Lines [l0, l1) of lines_up2_pair into the sums of the outputs h with
 // Use[h] (weight l - s[h]): each vector of a and d loaded once.
 template <class V, int U, bool Ahead, bool Use0, bool Use1>
 [[gnu::always_inline]] inline void up2_pair_lines(const double *const *a, const double *const *d,
                                                   const double *const *ca, const double *const *cd, const int *s,
                                                   int l0, int l1, long i, V (&sa)[2][U], V (&sd)[2][U]) {
-  constexpr int K = sizeof(V) / sizeof(double);
   for (int l = l0; l < l1; ++l) {
     const double *pa = a[l] + i, *pd = d[l] + i;
     const double wa0 = Use0 ? ca[0][l - s[0]] : 0.0, wa1 = Use1 ? ca[1][l - s[1]] : 0.0;
     const double wd0 = Use0 ? cd[0][l - s[0]] : 0.0, wd1 = Use1 ? cd[1][l - s[1]] : 0.0;
-#pragma GCC unroll 8
-    for (int u = 0; u < U; ++u) {
-      if constexpr (Ahead && K > 1) fetch_next_block(pa + u * K);
-      const V v = load_once<V>(pa + u * K);
-      if constexpr (Use0) sa[0][u] = v * wa0 + sa[0][u];
-      if constexpr (Use1) sa[1][u] = v * wa1 + sa[1][u];
-    }
-#pragma GCC unroll 8
-    for (int u = 0; u < U; ++u) {
-      if constexpr (Ahead && K > 1) fetch_next_block(pd + u * K);
-      const V v = load_once<V>(pd + u * K);
-      if constexpr (Use0) sd[0][u] = v * wd0 + sd[0][u];
-      if constexpr (Use1) sd[1][u] = v * wd1 + sd[1][u];
-    }
+    up2_pair_line<V, U, Ahead, Use0, Use1>(pa, wa0, wa1, sa);
+    up2_pair_line<V, U, Ahead, Use0, Use1>(pd, wd0, wd1, sd);
   }
 }
 
