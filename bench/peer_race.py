@@ -7,9 +7,9 @@ call it. The process is a default one (no malloc settings), as inside Scilab.
 The machine is shared and its load changes from second to second, so the
 calls are timed in turn, batch after batch, in CPU time, and each keeps the
 median of its batches. The order rotates from round to round (A B C, B C A,
-C A B, ...): a batch that follows another side's batch runs measurably slower
-than one that follows its own (caches and predictors hold the other side's
-state), and rotating spreads that cost over every side alike.
+C A B, ...): with a fixed order, whichever side was timed first in each round
+measured 3 to 14 % faster (two builds of our library timed against each
+other, in both orders), and rotating spreads that over every side alike.
 """
 import ctypes
 import os
