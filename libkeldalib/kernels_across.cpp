@@ -112,30 +112,31 @@ template <class V, int U>
   pair_groups<v1, 1>(line, c0, c1, T, y, i, n);
 }
 
+// The lines of one branch (T of them, weights c) into the sums of U vectors
+// of lanes from lane i, in line order.
+template <class V, int U, bool Ahead>
+[[gnu::always_inline]] inline void up2_branch(const double *const *line, const double *c, int T, long i,
+                                              V (&sum)[U]) {
+  constexpr int K = sizeof(V) / sizeof(double);
+  for (int t = 0; t < T; ++t) {
+    const double *p = line[t] + i;
+    const double w = c[t];
+#pragma GCC unroll 8
+    for (int u = 0; u < U; ++u) {
+      if constexpr (Ahead && K > 1) fetch_next_block(p + u * K);
+      sum[u] = load<V>(p + u * K) * w + sum[u];
+    }
+  }
+}
+
 template <class V, int U, bool Ahead>
 [[gnu::always_inline]] inline long up2_groups(const double *const *a, const double *ca, int Ta, const double *const *d,
                                               const double *cd, int Td, double *y, long i, long n) {
   constexpr int K = sizeof(V) / sizeof(double);
   for (; i + U * K <= n; i += U * K) {
     V sa[U] = {}, sd[U] = {};
-    for (int t = 0; t < Ta; ++t) {
-      const double *p = a[t] + i;
-      const double w = ca[t];
-#pragma GCC unroll 8
-      for (int u = 0; u < U; ++u) {
-        if constexpr (Ahead && K > 1) fetch_next_block(p + u * K);
-        sa[u] = load<V>(p + u * K) * w + sa[u];
-      }
-    }
-    for (int t = 0; t < Td; ++t) {
-      const double *p = d[t] + i;
-      const double w = cd[t];
-#pragma GCC unroll 8
-      for (int u = 0; u < U; ++u) {
-        if constexpr (Ahead && K > 1) fetch_next_block(p + u * K);
-        sd[u] = load<V>(p + u * K) * w + sd[u];
-      }
-    }
+    up2_branch<V, U, Ahead>(a, ca, Ta, i, sa);
+    up2_branch<V, U, Ahead>(d, cd, Td, i, sd);
 #pragma GCC unroll 8
     for (int u = 0; u < U; ++u) store(y + i + u * K, V(sd[u] + sa[u]));
   }
