@@ -50,16 +50,26 @@ bool fits(int L, int Lo, int mode, Way way) {
 
 // The extension's samples, each one of: zero, a copy of sample k, its
 // negation, or SP1's extrapolation x[a] - j (x[b] - x[a]). A writer W puts
-// sample i of its output: Samples for one signal, Lanes for many at once
-// (lines.hpp), each lane with the same operations.
-struct Samples {
-  const double *x;
+// sample i of its output: Writer for one signal, whose sample k is x(k)
+// (Samples for a signal held whole, Writer<Ends> for one known by its
+// ends), Lanes for many at once (lines.hpp), each lane with the same
+// operations.
+template <class Read>
+struct Writer {
+  Read x;
   double *y;
   void zero(int i) const { y[i] = 0.0; }
-  void copy(int i, int k) const { y[i] = x[k]; }
-  void negate(int i, int k) const { y[i] = -x[k]; }
-  void extrapolate(int i, int a, int b, int j) const { y[i] = x[a] - static_cast<double>(j) * (x[b] - x[a]); }
+  void copy(int i, int k) const { y[i] = x(k); }
+  void negate(int i, int k) const { y[i] = -x(k); }
+  void extrapolate(int i, int a, int b, int j) const { y[i] = x(a) - static_cast<double>(j) * (x(b) - x(a)); }
 };
+
+// A signal held whole.
+struct Whole {
+  const double *p;
+  double operator()(int k) const { return p[k]; }
+};
+using Samples = Writer<Whole>;
 
 // Output i of the sample before x[0] at distance n - i (y[n-1] is the nearest).
 template <class W>
@@ -248,16 +258,12 @@ void kelda::extension::edges(const double *x, int L, int by, int mode, double *h
 
 namespace {
 
-// Output sample i from a signal known by its ends (edges_of_ends).
+// A signal known by its ends (edges_of_ends): its first K samples in
+// `front`, its last K in `back`.
 struct Ends {
   const double *front, *back;
   long L, K;
-  double *y;
-  double x(int k) const { return k < K ? front[k] : back[k - (L - K)]; }
-  void zero(int i) const { y[i] = 0.0; }
-  void copy(int i, int k) const { y[i] = x(k); }
-  void negate(int i, int k) const { y[i] = -x(k); }
-  void extrapolate(int i, int a, int b, int j) const { y[i] = x(a) - static_cast<double>(j) * (x(b) - x(a)); }
+  double operator()(int k) const { return k < K ? front[k] : back[k - (L - K)]; }
 };
 
 }  // namespace
@@ -267,11 +273,12 @@ long kelda::extension::ends_needed(long L, int by) noexcept { return std::min<lo
 void kelda::extension::edges_of_ends(const double *front, const double *back, int L, int by, int mode, double *head,
                                      double *tail) noexcept {
   const long K = ends_needed(L, by);
-  edges_any(Ends{front, back, L, K, head}, Ends{front, back, L, K, tail}, L, by, mode);
+  const Ends x{front, back, L, K};
+  edges_any(Writer<Ends>{x, head}, Writer<Ends>{x, tail}, L, by, mode);
 }
 
 void kelda::extension::head_of_front(const double *front, int L, int by, int mode, double *head) noexcept {
-  fill_before(Ends{front, nullptr, L, ends_needed(L, by), head}, L, by, mode);
+  fill_before(Writer<Ends>{Ends{front, nullptr, L, ends_needed(L, by)}, head}, L, by, mode);
 }
 
 namespace {
