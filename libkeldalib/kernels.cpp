@@ -605,8 +605,6 @@ void run_pair(const double *const *src, const long *lo, const long *hi, const ty
 // added as detail + approximation.
 template <typename S, int NB>
 void up(const double *const *c, const double *const *f, long n, int F, int phase, long first, double *y, long m) {
-  using V = typename S::V;
-  constexpr int lanes = sizeof(V) / sizeof(double);
   if (F > kMaxTaps) {
     for (long i = 0; i < m; ++i) {
       double acc[NB] = {};
@@ -621,10 +619,8 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
   }
   // Taps of each parity, last first; output par + 2r reads q = d_j + r.
   struct Parity {
-    std::array<long, kMaxTaps / 2 + 1> offs;
     std::array<typename S::V, kMaxTaps / 2 + 1> coef[NB];
     int T = 0;
-    std::array<double, kBlock> acc[NB];
   };
   Parity pr[2];
   long d[2][kMaxTaps / 2 + 1];
@@ -643,16 +639,18 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
       ++p.T;
     }
   }
-  for (int par = 0; par < 2; ++par)
-    for (int t = 0; t < pr[par].T; ++t) pr[par].offs[t] = d[par][t] - dmin;
   const long span = dmax - dmin + 1;
-  // Each parity's offsets are consecutive (its taps are every second one);
-  // where the two ranges meet, one load serves both and the pairs are
-  // written straight from registers (micro_pair). A filter of one tap, whose
-  // second parity has none, takes the per-parity path.
+  // Each parity's offsets are consecutive (its taps are every second one),
+  // and the two ranges meet (taps j and j + 1 read the same offset): one
+  // load serves both and the pairs are written straight from registers
+  // (micro_pair). A parity without taps (a filter of one tap) gets the
+  // empty range where the other starts, and sums to +0.
   long plo[2], phi[2];
-  for (int par = 0; par < 2; ++par) plo[par] = pr[par].T > 0 ? pr[par].offs[0] : 0, phi[par] = plo[par] + pr[par].T;
-  const bool paired = pr[0].T >= 1 && pr[1].T >= 1 && std::max(plo[0], plo[1]) <= std::min(phi[0], phi[1]);
+  for (int par = 0; par < 2; ++par) plo[par] = pr[par].T > 0 ? d[par][0] - dmin : 0, phi[par] = plo[par] + pr[par].T;
+  for (int par = 0; par < 2; ++par)
+    if (pr[par].T == 0) plo[par] = phi[par] = plo[1 - par];
+  const typename S::V *cf[2 * NB];
+  for (int k = 0; k < 2 * NB; ++k) cf[k] = pr[k / NB].coef[k % NB].data();
   std::array<double, kBlock + kMaxTaps + 2> buf[NB];
   const long pairs = (m + 1) / 2;  // r such that 2r < m
   // Large outputs are interleaved a block at a time into `held`, then streamed.
@@ -677,49 +675,13 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
     }
     double *yp = streaming ? held.data() : y + 2 * r0;
     const long full = std::min(nb, (m - 2 * r0) / 2);
-    if (paired) {
-      const typename S::V *cf[2 * NB];
-      for (int k = 0; k < 2 * NB; ++k) cf[k] = pr[k / NB].coef[k % NB].data();
-      run_pair<S, NB>(src, plo, phi, cf, yp, full);
-      if (full < nb) {  // the last pair, cut by m
-        const double *s[NB];
-        for (int b = 0; b < NB; ++b) s[b] = src[b] + full;
-        double two[2];
-        micro_pair<S, NB, 1>(s, plo, phi, cf, two);
-        yp[2 * full] = two[0];
-      }
-    } else {
-      for (int par = 0; par < 2; ++par) {
-        Parity &p = pr[par];
-        const typename S::V *cf[NB];
-        double *out[NB];
-        for (int b = 0; b < NB; ++b) cf[b] = p.coef[b].data(), out[b] = p.acc[b].data();
-        if (p.T > 0)
-          run<S, NB, false>(src, p.offs.data(), cf, p.T, out, nb);
-        else
-          for (int b = 0; b < NB; ++b) std::fill_n(out[b], nb, 0.0);
-      }
-      // Interleave: y[2r] from parity 0, y[2r + 1] from parity 1 (the last pair
-      // may be cut by m).
-      long r = 0;
-      for (; r + lanes <= full; r += lanes) {
-        V a = load<V>(&pr[0].acc[0][r]), b = load<V>(&pr[1].acc[0][r]);
-        if constexpr (NB == 2) {
-          a = load<V>(&pr[0].acc[1][r]) + a;
-          b = load<V>(&pr[1].acc[1][r]) + b;
-        }
-        interleave(a, b, yp + 2 * r);
-      }
-      for (; r < full; ++r) {
-        if constexpr (NB == 1) {
-          yp[2 * r] = pr[0].acc[0][r];
-          yp[2 * r + 1] = pr[1].acc[0][r];
-        } else {
-          yp[2 * r] = pr[0].acc[1][r] + pr[0].acc[0][r];
-          yp[2 * r + 1] = pr[1].acc[1][r] + pr[1].acc[0][r];
-        }
-      }
-      if (full < nb) yp[2 * full] = NB == 1 ? pr[0].acc[0][full] : pr[0].acc[NB - 1][full] + pr[0].acc[0][full];
+    run_pair<S, NB>(src, plo, phi, cf, yp, full);
+    if (full < nb) {  // the last pair, cut by m
+      const double *s[NB];
+      for (int b = 0; b < NB; ++b) s[b] = src[b] + full;
+      double two[2];
+      micro_pair<S, NB, 1>(s, plo, phi, cf, two);
+      yp[2 * full] = two[0];
     }
     if (streaming) stream<S>(y + 2 * r0, held.data(), std::min(2 * nb, m - 2 * r0));
   }
