@@ -244,6 +244,25 @@ void stage(const Pieces &x, long p0, int step, long count, double *dst) {
   }
 }
 
+// ev[t] = sample p0 + 2t, od[t] = sample p0 + 2t + 1 of the concatenated
+// pieces (zero outside them), for t < count: the pairs inside the middle
+// piece are split in one pass, read in place, and only those at the ends
+// are staged sample by sample (in a short line, such as a column of a
+// matrix, the ends are a large share of the blocks).
+template <typename V>
+void stage_split(const Pieces &x, long p0, long count, double *ev, double *od) {
+  const long lo = x.len[0], hi = x.len[0] + x.len[1];
+  // t with lo <= p0 + 2t and p0 + 2t + 1 < hi
+  const long a = std::clamp(-floor_div(p0 - lo, 2), 0L, count);
+  const long b = std::clamp(floor_div(hi - p0 - 2, 2) + 1, a, count);
+  for (int ph = 0; ph < 2; ++ph) {
+    double *dst = ph == 0 ? ev : od;
+    stage(x, p0 + ph, 2, a, dst);
+    stage(x, p0 + ph + 2 * b, 2, count - b, dst + b);
+  }
+  if (b > a) split<V>(x.data[1] + (p0 + 2 * a - lo), ev + a, od + a, b - a);
+}
+
 double sample(const Pieces &x, long p) {
   for (int k = 0; k < 3; ++k) {
     if (p >= 0 && p < x.len[k]) return x.data[k][p];
@@ -293,9 +312,8 @@ void keep_phases(const Pieces &x, const double *const *f, int F, long first, int
     const long nb = std::min(kBlock, n - i0);
     const long w0 = first + step * i0 - (F - 1);
     const long need = nb + (F - 1) / step + 1;
-    if (step == 2 && w0 >= x.len[0] && w0 + 2 * need <= x.len[0] + x.len[1]) {
-      // Inside the signal itself: split even and odd samples in one pass.
-      split<typename S::V>(x.data[1] + (w0 - x.len[0]), buf.data(), buf.data() + phaseLen, need);
+    if (step == 2) {
+      stage_split<typename S::V>(x, w0, need, buf.data(), buf.data() + phaseLen);
     } else {
       for (int ph = 0; ph < step; ++ph) stage(x, w0 + ph, step, need, buf.data() + ph * phaseLen);
     }
