@@ -98,17 +98,34 @@ void strip_rows(const double *const *column, int N, int m, Filters f, int F, lon
   }
 }
 
-// Column pass over one strip's row results (rowsOut x S).
+// Signals that a contiguous-direction pass hands the kernel at once.
+constexpr int kSignals = 8;
+
+// Subbands of this many bytes or more together cannot stay in the cache:
+// the column pass writes them with non-temporal stores.
+constexpr long kStreamBytes = 16L << 20;
+
+// Column pass over one strip's row results (rowsOut x S), kSignals columns
+// per kernel call.
 void strip_cols(const double *R, int m, int rowsOut, Filters f, int F, int mode, int oR, int S, long firstR,
-                double *c0, double *c1, Workspace &ws) {
+                double *c0, double *c1, bool streaming, Workspace &ws) {
   const int M = neo_extended_length(m, F, mode);
-  for (int j = 0; j < S; ++j) {
-    const double *col = R + static_cast<long>(rowsOut) * j;
-    double *a = c0 + static_cast<long>(oR) * j, *d = c1 + static_cast<long>(oR) * j;
-    if (rowsOut == M)  // SP1: already extended
-      conv_keep2(col, M, f.low, f.high, F, firstR, 2, a, d, oR);
-    else
-      conv_keep2(kelda::extension::edged(col, m, F, mode, ws.ext.data()), f.low, f.high, F, firstR, 2, a, d, oR);
+  kelda::kernel::Pieces x[kSignals];
+  double *a[kSignals], *d[kSignals];
+  for (int j0 = 0; j0 < S; j0 += kSignals) {
+    const int k = std::min(kSignals, S - j0);
+    for (int s = 0; s < k; ++s) {
+      const long j = j0 + s;
+      const double *col = R + static_cast<long>(rowsOut) * j;
+      a[s] = c0 + static_cast<long>(oR) * j, d[s] = c1 + static_cast<long>(oR) * j;
+      if (rowsOut == M) {  // SP1: already extended
+        x[s] = kelda::kernel::Pieces{};
+        x[s].data[1] = col, x[s].len[1] = M;
+      } else {
+        x[s] = kelda::extension::edged(col, m, F, mode, ws.ext.data() + s * (2L * F + 1));
+      }
+    }
+    kelda::kernel::conv_keep2_signals(x, k, f.low, f.high, F, firstR, a, d, oR, streaming);
   }
 }
 
@@ -138,7 +155,7 @@ bool reserve_forward(Workspace &ws, int m, int n, int c, int F, int mode) noexce
   const std::size_t strip = static_cast<std::size_t>(rowsOut) * S;
   return ws.lo.ensure(strip) && ws.hi.ensure(strip) && ws.terms.reserve(F) && ws.table.reserve(N) &&
          (!sp1 || ws.lines.ensure(4 * std::size_t(N))) && ws.outLo.ensure(S) && ws.outHi.ensure(S) &&
-         ws.ext.ensure(2 * static_cast<std::size_t>(F) + 1) &&
+         ws.ext.ensure(kSignals * (2 * static_cast<std::size_t>(F) + 1)) &&
          ws.edge.ensure(static_cast<std::size_t>(m) * (F + tailLen) + (sp1 ? 2 * std::size_t(F) * N : 0));
 }
 
@@ -160,12 +177,13 @@ bool forward(const double *x, int m, int n, Filters row, Filters col, int F, int
     column[e] = e < F ? head + m * e : e < F + n ? x + m * (e - F) : tail + m * (e - F - n);
   kelda::extension::edges_of_lines(column + F, m, n, F, mode, head, tail);
   if (sp1) sp1_border(column, m, F, N, border, ws.lines.data());
+  const bool streaming = 4L * oR * oC * static_cast<long>(sizeof(double)) >= kStreamBytes;
   for (int j0 = 0; j0 < oC; j0 += S) {
     const int w = std::min(S, oC - j0);
     strip_rows(column, N, m, row, F, firstC, j0, w, rowsOut, sp1 ? F : 0, border, ws);
     const long at = static_cast<long>(oR) * j0;
-    strip_cols(ws.lo.data(), m, rowsOut, col, F, mode, oR, w, firstR, cA + at, cH + at, ws);
-    strip_cols(ws.hi.data(), m, rowsOut, col, F, mode, oR, w, firstR, cV + at, cD + at, ws);
+    strip_cols(ws.lo.data(), m, rowsOut, col, F, mode, oR, w, firstR, cA + at, cH + at, streaming, ws);
+    strip_cols(ws.hi.data(), m, rowsOut, col, F, mode, oR, w, firstR, cV + at, cD + at, streaming, ws);
   }
   return true;
 }

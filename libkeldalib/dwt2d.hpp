@@ -24,7 +24,7 @@ struct Workspace {
   kelda::lines::Table table;            // the columns a row pass reads
   kelda::scratch::Buffer lines;         // SP1: the rows next to the border
   kelda::scratch::Buffer outLo, outHi;  // SP1: a border row's outputs in one strip
-  kelda::scratch::Buffer ext;           // one column's extension edges
+  kelda::scratch::Buffer ext;           // the extension edges of the columns of one kernel call
   kelda::scratch::Buffer edge;          // the row extension of x and SP1's border rows (forward), wrapped
                                         // coefficients of a column (inverse)
 };

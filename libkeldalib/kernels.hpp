@@ -60,6 +60,18 @@ void conv_up(const double *c, int n, const double *f, int F, int phase, long fir
 void conv_up2(const double *cA, const double *fA, const double *cD, const double *fD, int n, int F, int phase,
               long first, double *y, int m) noexcept;
 
+// The forward kernel with step 2 over `count` signals, each given as its
+// pieces: for s < count, y0[s] and y1[s] receive the bits of
+//     conv_keep2(x[s], f0, f1, F, first, 2, y0[s], y1[s], n).
+// Runs one signal per vector lane (the signals' samples transposed in
+// registers), which spares the per-signal set-up of conv_keep2: for the
+// passes of the 2-D and 3-D transforms along their contiguous dimension.
+// With `streaming` the outputs go to memory with non-temporal stores: for
+// outputs too large to stay in the cache, which plain stores would first
+// read.
+void conv_keep2_signals(const Pieces *x, int count, const double *f0, const double *f1, int F, long first,
+                        double *const *y0, double *const *y1, int n, bool streaming = false) noexcept;
+
 // Sum of the squares of x[0 .. n), accumulated in index order (s = x[i] * x[i]
 // + s): the energy of a block of coefficients.
 double sum_of_squares(const double *x, long n) noexcept;

@@ -133,6 +133,59 @@ TEST(Kernels, AcrossLinesGiveEachLaneItsOwnSumInOrder) {
   }
 }
 
+// The forward kernel over many signals gives every signal the bits of the
+// single-signal kernel on every instruction set, streamed or not: group
+// sizes around the vector widths, signals of different lengths and edges in
+// one call (read in place or staged), runs of outputs around the block
+// width, windows that start before and end past the signal.
+TEST(Kernels, ManySignalsGiveEachTheBitsOfTheSingleSignalKernel) {
+  const k::Vectors widest = k::vectors_supported();
+  std::mt19937_64 rng(11);
+  for (int F : {1, 2, 3, 4, 7, 8, 9, 16, 20, 64, 65}) {
+    for (int n : {1, 7, 8, 9, 60, 127, 128, 129, 300}) {
+      for (int count : {1, 3, 8, 9, 17}) {
+        std::vector<Vec> x, head, tail;
+        std::vector<k::Pieces> p(count);
+        for (int s = 0; s < count; ++s) {
+          // Most signals as long as the outputs need, some shorter.
+          const int L = s % 4 == 3 ? n / 2 + 1 : 2 * n + F;
+          x.push_back(ref::random_vec(rng, L));
+          head.push_back(ref::random_vec(rng, s % 3 == 1 ? 0 : F));
+          tail.push_back(ref::random_vec(rng, F + s % 2));
+        }
+        for (int s = 0; s < count; ++s) {
+          const Vec *piece[3] = {&head[s], &x[s], &tail[s]};
+          for (int j = 0; j < 3; ++j) p[s].data[j] = piece[j]->data(), p[s].len[j] = static_cast<long>(piece[j]->size());
+        }
+        const Vec f0 = ref::random_vec(rng, F), f1 = ref::random_vec(rng, F);
+        for (long first : {0L, static_cast<long>(F) + 1, -3L}) {
+          k::limit_vectors(k::Vectors::baseline);
+          std::vector<Vec> want0(count, Vec(n)), want1(count, Vec(n));
+          for (int s = 0; s < count; ++s)
+            k::conv_keep2(p[s], f0.data(), f1.data(), F, first, 2, want0[s].data(), want1[s].data(), n);
+          for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
+            if (v > widest) continue;
+            k::limit_vectors(v);
+            for (bool streaming : {false, true}) {
+              std::vector<Vec> y0(count, Vec(n + 1)), y1(count, Vec(n + 1));
+              std::vector<double *> o0, o1;
+              for (int s = 0; s < count; ++s) o0.push_back(y0[s].data() + s % 2), o1.push_back(y1[s].data());
+              k::conv_keep2_signals(p.data(), count, f0.data(), f1.data(), F, first, o0.data(), o1.data(), n,
+                                    streaming);
+              for (int s = 0; s < count; ++s)
+                EXPECT_TRUE(ref::same_bits(Vec(o0[s], o0[s] + n), want0[s]) &&
+                            ref::same_bits(Vec(o1[s], o1[s] + n), want1[s]))
+                    << "F=" << F << " n=" << n << " count=" << count << " first=" << first << " signal " << s
+                    << " set " << static_cast<int>(v) << " streaming " << streaming;
+            }
+          }
+          k::limit_vectors(widest);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
