@@ -98,35 +98,16 @@ void strip_rows(const double *const *column, int N, int m, Filters f, int F, lon
   }
 }
 
-// Signals that a contiguous-direction pass hands the kernel at once.
-constexpr int kSignals = 8;
-
 // Subbands of this many bytes or more together cannot stay in the cache:
 // the column pass writes them with non-temporal stores.
 constexpr long kStreamBytes = 16L << 20;
 
-// Column pass over one strip's row results (rowsOut x S), kSignals columns
-// per kernel call.
+// Column pass over one strip's row results (rowsOut x S).
 void strip_cols(const double *R, int m, int rowsOut, Filters f, int F, int mode, int oR, int S, long firstR,
                 double *c0, double *c1, bool streaming, Workspace &ws) {
-  const int M = neo_extended_length(m, F, mode);
-  kelda::kernel::Pieces x[kSignals];
-  double *a[kSignals], *d[kSignals];
-  for (int j0 = 0; j0 < S; j0 += kSignals) {
-    const int k = std::min(kSignals, S - j0);
-    for (int s = 0; s < k; ++s) {
-      const long j = j0 + s;
-      const double *col = R + static_cast<long>(rowsOut) * j;
-      a[s] = c0 + static_cast<long>(oR) * j, d[s] = c1 + static_cast<long>(oR) * j;
-      if (rowsOut == M) {  // SP1: already extended
-        x[s] = kelda::kernel::Pieces{};
-        x[s].data[1] = col, x[s].len[1] = M;
-      } else {
-        x[s] = kelda::extension::edged(col, m, F, mode, ws.ext.data() + s * (2L * F + 1));
-      }
-    }
-    kelda::kernel::conv_keep2_signals(x, k, f.low, f.high, F, firstR, a, d, oR, streaming);
-  }
+  const bool sp1 = rowsOut == neo_extended_length(m, F, mode);  // already extended
+  kelda::lines::forward_signals(R, sp1 ? rowsOut : m, rowsOut, S, f, F, mode, sp1, firstR, c0, c1, oR, oR,
+                                ws.ext.data(), streaming);
 }
 
 // The inverse works through the output in vertical strips of columns. The
@@ -155,7 +136,7 @@ bool reserve_forward(Workspace &ws, int m, int n, int c, int F, int mode) noexce
   const std::size_t strip = static_cast<std::size_t>(rowsOut) * S;
   return ws.lo.ensure(strip) && ws.hi.ensure(strip) && ws.terms.reserve(F) && ws.table.reserve(N) &&
          (!sp1 || ws.lines.ensure(4 * std::size_t(N))) && ws.outLo.ensure(S) && ws.outHi.ensure(S) &&
-         ws.ext.ensure(kSignals * (2 * static_cast<std::size_t>(F) + 1)) &&
+         ws.ext.ensure(static_cast<std::size_t>(kelda::lines::signals_edge_length(F))) &&
          ws.edge.ensure(static_cast<std::size_t>(m) * (F + tailLen) + (sp1 ? 2 * std::size_t(F) * N : 0));
 }
 

@@ -102,8 +102,9 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
       !hi.ensure(static_cast<std::size_t>(p1)) || !kept.ensure(static_cast<std::size_t>(q4 * (ends + ring))) ||
       !edge2.ensure(static_cast<std::size_t>(d1 * (F2 + tail2))) ||
       !edge3.ensure(static_cast<std::size_t>(q4 * (F3 + tail3))) ||
-      !ext.ensure(static_cast<std::size_t>(kelda::dwt1d::neo_edge_length(f1.F))))
+      !ext.ensure(static_cast<std::size_t>(kelda::lines::signals_edge_length(f1.F))))
     return;
+  const long first1 = neo_first(d1, f1.F, mode);
   // Slice k: the rows of the input slice into two d1 x o2 slices, then their
   // columns into slice k of the four volumes.
   double *head2 = edge2.data(), *rowTail = head2 + static_cast<long>(d1) * F2;
@@ -116,10 +117,8 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
     kelda::lines::forward(rows.a, N2, f2.f, F2, first2, o2, d1, lo.data(), hi.data(), d1, terms);
     for (int h2 = 0; h2 < 2; ++h2) {
       const double *src = (h2 == 0 ? lo : hi).data();
-      double *qLo = kept.data() + at(k, 2 * h2), *qHi = kept.data() + at(k, 2 * h2 + 1);
-      for (long j = 0; j < o2; ++j)
-        kelda::dwt1d::dwt_neo_line(src + j * d1, d1, f1.f.low, f1.f.high, f1.F, qLo + j * o1, qHi + j * o1, o1, mode,
-                                   ext.data());
+      kelda::lines::forward_signals(src, d1, d1, o2, f1.f, f1.F, mode, false, first1, kept.data() + at(k, 2 * h2),
+                                    kept.data() + at(k, 2 * h2 + 1), o1, o1, ext.data(), false);
     }
   };
   // The end slices, then each volume's extension along dimension 3.
@@ -236,10 +235,9 @@ void dwt3d_line_forward(const double *in, int a, int b, int c, double *approx, d
       !check::filter_length(F) || !check::forward_side("samples per line", b, F, mode, e, 1))
     return;
   Buffer ext;
-  if (!ext.ensure(static_cast<std::size_t>(kelda::dwt1d::neo_edge_length(F)))) return;
-  const long lines = static_cast<long>(a) * c;
-  for (long i = 0; i < lines; ++i)
-    kelda::dwt1d::dwt_neo_line(in + i * b, b, low, high, F, approx + i * e, detail + i * e, e, mode, ext.data());
+  if (!ext.ensure(static_cast<std::size_t>(kelda::lines::signals_edge_length(F)))) return;
+  kelda::lines::forward_signals(in, b, b, static_cast<long>(a) * c, {low, high}, F, mode, false,
+                                kelda::dwt1d::neo_first(b, F, mode), approx, detail, e, e, ext.data(), false);
 }
 
 void dwt3d_line_reverse(const double *approx, const double *detail, int a, int b, int c, double *out, int, int e,

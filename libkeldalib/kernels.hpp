@@ -66,9 +66,9 @@ void conv_up2(const double *cA, const double *fA, const double *cD, const double
 // Runs one signal per vector lane (the signals' samples transposed in
 // registers), which spares the per-signal set-up of conv_keep2: for the
 // passes of the 2-D and 3-D transforms along their contiguous dimension.
-// With `streaming` the outputs go to memory with non-temporal stores: for
-// outputs too large to stay in the cache, which plain stores would first
-// read.
+// With `streaming` the outputs may go to memory with non-temporal stores:
+// for outputs too large to stay in the cache, which plain stores would
+// first read.
 void conv_keep2_signals(const Pieces *x, int count, const double *f0, const double *f1, int F, long first,
                         double *const *y0, double *const *y1, int n, bool streaming = false) noexcept;
 

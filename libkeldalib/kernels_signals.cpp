@@ -18,7 +18,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+
+#if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+#define KELDA_LANES 1
+#endif
 
 namespace kelda::kernel {
 namespace {
@@ -27,6 +31,12 @@ using namespace vectors;
 
 constexpr long kRun = 128;        // outputs of each lane in one block, at most
 constexpr int kMostTaps = 64;     // longer filters go signal by signal
+// Shorter filters go signal by signal too: the transposes cost them more
+// than the single-signal kernel's set-up saves (2-D 256 x 256 level in
+// cache: 4 taps 0.068 ms against 0.057, 8 taps 0.085 against 0.078, 16 taps
+// 0.124 against 0.142).
+constexpr int kLanesFrom = 16;
+#if defined(KELDA_LANES)
 constexpr long kMostRows = (kRun + kMostTaps / 2 + 7) / 8 * 8;
 
 // The 4 x 4 transpose of v4 rows: afterwards r[c][l] holds what r[l][c] held.
@@ -185,7 +195,6 @@ template <typename V>
     group<V>(x + s, std::min(L, count - s), f, F, first, y0 + s, y1 + s, n, streaming);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("avx512f"), gnu::flatten]] void groups_avx512(const Pieces *x, int count, const double *const *f, int F,
                                                             long first, double *const *y0, double *const *y1,
                                                             long n, bool streaming) {
@@ -196,15 +205,15 @@ template <typename V>
                                                        bool streaming) {
   groups<v4>(x, count, f, F, first, y0, y1, n, streaming);
 }
-#endif
+#endif  // KELDA_LANES
 
 }  // namespace
 
 void conv_keep2_signals(const Pieces *x, int count, const double *f0, const double *f1, int F, long first,
                         double *const *y0, double *const *y1, int n, bool streaming) noexcept {
+#if defined(KELDA_LANES)
   const double *f[2] = {f0, f1};
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (F <= kMostTaps && n > 0) {
+  if (F >= kLanesFrom && F <= kMostTaps && n > 0) {
     switch (vectors_in_use()) {
       case Vectors::avx512: return groups_avx512(x, count, f, F, first, y0, y1, n, streaming);
       case Vectors::avx2: return groups_avx2(x, count, f, F, first, y0, y1, n, streaming);
@@ -212,6 +221,8 @@ void conv_keep2_signals(const Pieces *x, int count, const double *f0, const doub
     }
   }
 #endif
+  // Signal by signal: streaming measured slower there (2-D 2048 x 2048, 8
+  // taps, the outputs of each signal streamed from a buffer: 8.0 against 5.7 ms).
   for (int s = 0; s < count; ++s) conv_keep2(x[s], f0, f1, F, first, 2, y0[s], y1[s], n);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "dwt1d.hpp"
+#include "extension.hpp"
 #include "kernels.hpp"
 #include "sizes.hpp"
 
@@ -137,6 +138,29 @@ void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0,
       kernel::lines_up2(terms.a, terms.ca, T, terms.d, terms.cd, T, out + (k - k0) * outStride + i0, nb,
                         ahead);
     }
+  }
+}
+
+long signals_edge_length(int F) noexcept { return kSignals * (2L * F + 1); }
+
+void forward_signals(const double *x, int L, long stride, long count, Filters f, int F, int mode, bool extended,
+                     long first, double *lo, double *hi, long outStride, int n, double *edges,
+                     bool streaming) noexcept {
+  kernel::Pieces p[kSignals];
+  double *a[kSignals], *d[kSignals];
+  for (long s0 = 0; s0 < count; s0 += kSignals) {
+    const int k = static_cast<int>(std::min<long>(kSignals, count - s0));
+    for (int s = 0; s < k; ++s) {
+      const double *signal = x + (s0 + s) * stride;
+      if (extended) {
+        p[s] = kernel::Pieces{};
+        p[s].data[1] = signal, p[s].len[1] = L;
+      } else {
+        p[s] = extension::edged(signal, L, F, mode, edges + s * (2L * F + 1));
+      }
+      a[s] = lo + (s0 + s) * outStride, d[s] = hi + (s0 + s) * outStride;
+    }
+    kernel::conv_keep2_signals(p, k, f.low, f.high, F, first, a, d, n, streaming);
   }
 }
 

@@ -74,4 +74,25 @@ struct Reach {
 };
 Reach inverse_reach(int c, int F, int m, bool per, long k0, long k1) noexcept;
 
+// ------------------------------------------------------------ along signals
+// The passes along the contiguous dimension, where each 1-D signal is a run
+// of samples: the kernel takes kSignals signals at a time, one per vector
+// lane.
+constexpr int kSignals = 8;
+
+// Doubles of the `edges` scratch of forward_signals.
+long signals_edge_length(int F) noexcept;
+
+// Forward pass: for s < count, signal s is the L samples at x + s * stride,
+// extended by F samples at each end in `mode` (the edges are written to
+// `edges`), or with `extended` the L samples as they stand; its outputs
+//     lo_s[i] = sum_{t=F-1..0} low[t] * e_s[first + 2i - t],  hi_s likewise,
+// for i < n (e_s the extended signal, zero outside it) go to
+// lo + s * outStride and hi + s * outStride. With `streaming` they are
+// written with non-temporal stores (outputs too large for the cache). The
+// caller has checked that the mode can extend the signals.
+void forward_signals(const double *x, int L, long stride, long count, Filters f, int F, int mode, bool extended,
+                     long first, double *lo, double *hi, long outStride, int n, double *edges,
+                     bool streaming) noexcept;
+
 }  // namespace kelda::lines
