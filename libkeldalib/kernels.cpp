@@ -382,11 +382,103 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
   return i0;
 }
 
+// The forward kernel with step 2 for filters of at most kShortTaps taps, read
+// in place: output i reads s[2i + t] with coefficient f[F-1-t], t = 0 .. F-1.
+// Staging would copy every sample once more than the sums need. Here the
+// samples 2i + 2k .. of a group of outputs are loaded as two vectors and
+// split into even and odd lanes in registers: the even lanes are tap 2k, the
+// odd ones tap 2k + 1. Every output keeps the order and the terms of
+// keep_phases. Computes outputs [0, n) as far as the loads stay inside
+// s[0 .. avail) and returns how many it did (whole groups).
+constexpr int kShortTaps = 8;
+
+bool short_forward(int F, int step) { return step == 2 && F <= kShortTaps; }
+
+template <typename V>
+[[gnu::always_inline]] inline void split_pair(const double *p, V &ev, V &od) {
+  const V a = load<V>(p), b = load<V>(p + sizeof(V) / sizeof(double));
+  if constexpr (sizeof(V) == sizeof(v8)) {
+    ev = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+    od = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+  } else {
+    ev = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+    od = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+  }
+}
+
+template <typename S, int NF, int F>
+long keep_short(const double *s, long avail, const double *const *f, double *const *y, long n) {
+  using V = typename S::V;
+  constexpr int lanes = sizeof(V) / sizeof(double), Q = 2;  // outputs of a group: Q vectors
+  constexpr int pairs = (F + 1) / 2;
+  V coef[NF][2 * pairs];
+  for (int b = 0; b < NF; ++b)
+    for (int t = 0; t < 2 * pairs; ++t) coef[b][t] = splat<V>(t < F ? f[b][F - 1 - t] : 0.0);
+  // A group of Q*lanes outputs at i loads s[2i .. 2i + 2*(pairs-1) + 2*Q*lanes).
+  const long fit = std::min(n, (avail - 2 * (pairs - 1)) / 2);
+  double *out[NF];
+  for (int b = 0; b < NF; ++b) out[b] = y[b];
+  long i = 0;
+  for (; i + Q * lanes <= fit; i += Q * lanes) {
+    V acc[NF][Q] = {};
+#pragma GCC unroll 8
+    for (int k = 0; k < pairs; ++k)
+#pragma GCC unroll 8
+      for (int q = 0; q < Q; ++q) {
+        V ev, od;
+        split_pair(s + 2 * (i + lanes * q + k), ev, od);
+#pragma GCC unroll 8
+        for (int b = 0; b < NF; ++b) {
+          acc[b][q] = ev * coef[b][2 * k] + acc[b][q];
+          if (2 * k + 1 < F) acc[b][q] = od * coef[b][2 * k + 1] + acc[b][q];
+        }
+      }
+#pragma GCC unroll 8
+    for (int b = 0; b < NF; ++b)
+#pragma GCC unroll 8
+      for (int q = 0; q < Q; ++q) store<V>(out[b] + i + lanes * q, acc[b][q]);
+  }
+  return i;
+}
+
+template <typename S, int NF, int... Fs>
+long keep_short_any(const double *s, long avail, const double *const *f, int F, double *const *y, long n,
+                    std::integer_sequence<int, Fs...>) {
+  long done = 0;
+  ((F == Fs + 1 ? (done = keep_short<S, NF, Fs + 1>(s, avail, f, y, n), 0) : 0), ...);
+  return done;
+}
+
 // The forward kernel: on AVX-512 with step 2, whole blocks of outputs in
-// strided lanes (keep_lanes), the rest in consecutive lanes (keep_phases).
+// strided lanes (keep_lanes); with step 2 and a short filter, the outputs
+// whose samples lie in the middle piece read it in place (keep_short); the
+// rest in consecutive lanes (keep_phases).
 template <typename S, int NF>
 void keep(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
   if (F > kMaxTaps) return keep_plain<NF>(x, f, F, first, step, y, n);
+  if (short_forward(F, step)) {
+    // Output i reads samples first + 2i - (F-1) .. first + 2i. From output lo
+    // on they start inside the middle piece, at a 64-byte boundary where the
+    // samples' alignment allows it (each output moves 16 bytes on): loads of
+    // whole cache lines.
+    const long g = x.len[0];
+    long lo = std::clamp(-floor_div(first - (F - 1) - g, 2L), 0L, n);
+    const auto at = reinterpret_cast<std::uintptr_t>(x.data[1]) + sizeof(double) * (first + 2 * lo - (F - 1) - g);
+    if (at % 16 == 0) lo = std::min(n, lo + static_cast<long>(-(at / 16) & 3));
+    const long base = first + 2 * lo - (F - 1) - g;
+    double *mid[NF];
+    for (int b = 0; b < NF; ++b) mid[b] = y[b] + lo;
+    const long done = base >= 0 && base < x.len[1]
+                          ? keep_short_any<S, NF>(x.data[1] + base, x.len[1] - base, f, F, mid, n - lo,
+                                                  std::make_integer_sequence<int, kShortTaps>{})
+                          : 0;
+    if (done > 0) {
+      keep_phases<S, NF>(x, f, F, first, step, y, lo);
+      double *rest[NF];
+      for (int b = 0; b < NF; ++b) rest[b] = mid[b] + done;
+      return keep_phases<S, NF>(x, f, F, first + 2 * (lo + done), step, rest, n - lo - done);
+    }
+  }
   if constexpr (std::is_same_v<S, Avx512>) {
     if (step == 2) {
       const long done = keep_lanes<NF>(x, f, F, first, y, n);
@@ -740,7 +832,9 @@ template <typename Job>
 
 // Filters shorter than this run no faster on AVX-512 than on AVX2 (their
 // calls are bound by memory and by staging, not by arithmetic), and
-// measurably slower for 2 to 4 taps: they take the AVX2 build.
+// measurably slower for 2 to 4 taps: they take the AVX2 build. The forward
+// kernel for them with step 2 (keep_short), which stages nothing, runs
+// faster on AVX-512 and takes it.
 constexpr int kWideFrom = 8;
 
 template <typename Job>
@@ -767,7 +861,7 @@ void keep_any(const Pieces &x, const double *const *f, int F, long first, int st
   if (dil != 1 || in_middle(x, F, first, step, n, dil))
     dispatch([&]<typename S>() { keep_dilated<S, NF>(x, f, F, first, step, y, n, dil); }, F);
   else
-    dispatch([&]<typename S>() { keep<S, NF>(x, f, F, first, step, y, n); }, F);
+    dispatch([&]<typename S>() { keep<S, NF>(x, f, F, first, step, y, n); }, short_forward(F, step) ? kWideFrom : F);
 }
 
 template <int NB>

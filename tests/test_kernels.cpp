@@ -4,6 +4,7 @@
 // limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <thread>
 #include <vector>
@@ -76,6 +77,59 @@ TEST(Kernels, EveryInstructionSetGivesTheSameBits) {
       k::conv_keep2(joined.data(), static_cast<int>(joined.size()), f0.data(), f1.data(), F,
                     static_cast<long>(head.size()) + 3L * (F - 1) - 5, 1, y0.data(), y1.data(), n, 3);
       EXPECT_TRUE(ref::same_bits(y0, wide.dil0) && ref::same_bits(y1, wide.dil1)) << "F=" << F << " L=" << L;
+    }
+  }
+}
+
+// Step-2 forward calls of short filters read the middle piece in place, in
+// groups of outputs that start at a cache-line boundary where the samples'
+// alignment allows: every output is the literal sum, from the last tap to the
+// first, on every instruction set, for each tap count that takes that path,
+// for signals at every offset from a line boundary and lengths around the
+// group sizes, with and without edge pieces.
+TEST(Kernels, ShortForwardFiltersMatchTheLiteralSums) {
+  const k::Vectors widest = k::vectors_supported();
+  std::mt19937_64 rng(17);
+  Vec store(400 + 8);
+  for (int F = 1; F <= 9; ++F) {
+    const Vec f0 = ref::random_vec(rng, F), f1 = ref::random_vec(rng, F);
+    for (int L : {1, 2, 9, 31, 32, 33, 47, 64, 65, 66, 97, 130, 400}) {
+      for (int shift = 0; shift < 8; ++shift) {
+        const Vec x = ref::random_vec(rng, L), head = ref::random_vec(rng, F % 3), tail = ref::random_vec(rng, 2);
+        std::copy(x.begin(), x.end(), store.begin() + shift);
+        k::Pieces p;
+        p.data[0] = head.data(), p.len[0] = static_cast<long>(head.size());
+        p.data[1] = store.data() + shift, p.len[1] = L;
+        p.data[2] = tail.data(), p.len[2] = static_cast<long>(tail.size());
+        Vec joined = head;
+        joined.insert(joined.end(), x.begin(), x.end());
+        joined.insert(joined.end(), tail.begin(), tail.end());
+        const long J = static_cast<long>(joined.size());
+        for (long first : {0L, 1L, static_cast<long>(F)}) {
+          const int n = static_cast<int>((J + F - first) / 2);
+          Vec want0(n), want1(n);
+          for (int i = 0; i < n; ++i) {
+            double s0 = 0.0, s1 = 0.0;
+            for (int j = F - 1; j >= 0; --j) {
+              const long q = first + 2L * i - j;
+              if (q < 0 || q >= J) continue;
+              s0 = joined[q] * f0[j] + s0;
+              s1 = joined[q] * f1[j] + s1;
+            }
+            want0[i] = s0, want1[i] = s1;
+          }
+          for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
+            if (v > widest) continue;
+            k::limit_vectors(v);
+            Vec y0(n), y1(n);
+            k::conv_keep2(p, f0.data(), f1.data(), F, first, 2, y0.data(), y1.data(), n);
+            EXPECT_TRUE(ref::same_bits(y0, want0) && ref::same_bits(y1, want1))
+                << "F=" << F << " L=" << L << " shift=" << shift << " first=" << first << " set "
+                << static_cast<int>(v);
+          }
+          k::limit_vectors(widest);
+        }
+      }
     }
   }
 }
