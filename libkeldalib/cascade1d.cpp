@@ -1,6 +1,7 @@
 #include "cascade1d.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -35,6 +36,9 @@ struct Level {
   bool headReady, tailReady;
 };
 
+// Doubles in a cache line.
+constexpr long kLine = 64 / sizeof(double);
+
 constexpr long kRecord = (sizeof(Level) + sizeof(double) - 1) / sizeof(double);
 
 bool wraps(int mode) { return mode == PPD || mode == PER; }
@@ -54,12 +58,24 @@ Level shape(const int *lengths, int N, int F, int mode, long block, int k, long 
     if (wraps(mode)) l.D = std::clamp(ceil_half(Din + F - 1 - l.d), 0L, static_cast<long>(l.n));
     const long kept = std::max({extension::ends_needed(l.M, F), l.d + 2 * l.D - 1, Din});
     l.P = std::min<long>(l.M, kept);
-    l.cap = std::min<long>(l.M, 4 * block + 2L * F + 4);
+    l.cap = std::min<long>(l.M, 4 * block + 2L * F + 4 + kLine);
   }
   return l;
 }
 
-long level_words(const Level &l, int F) { return l.cap + l.P + 2L * F + 1; }
+// A window starts one cache line (plus one sample, see place()) into its
+// share of the scratch.
+long level_words(const Level &l, int F) { return l.cap + l.P + 2L * F + 1 + kLine + 1; }
+
+// Where the window of l starts within [free, free + kLine + 1): the forward
+// kernel reads a level's samples in pairs, sample d - (F - 1) + 2i first,
+// and takes whole cache lines when such a pair is 16-byte aligned. The
+// window keeps the alignment of its samples (it only ever moves by whole
+// lines), so that alignment holds all along.
+double *place(double *free, const Level &l, int F) {
+  const auto at = reinterpret_cast<std::uintptr_t>(free) / sizeof(double);
+  return free + ((-at) & (kLine - 1)) + ((l.d - (F - 1)) & 1);
+}
 
 class Cascade {
  public:
@@ -110,7 +126,7 @@ class Cascade {
   bool room(Level &l, long count) const {
     if (l.cap - (l.wend - l.wbeg) >= count) return true;
     const long keep = std::min(lo(l, l.next), l.wend - extension::ends_needed(l.M, F_));
-    const long q = std::max(l.wbeg, keep);
+    const long q = l.wbeg + (std::max(l.wbeg, keep) - l.wbeg) / kLine * kLine;
     if (q > l.wbeg) {
       std::memmove(l.win, l.win + (q - l.wbeg), static_cast<std::size_t>(l.wend - q) * sizeof(double));
       l.wbeg = q;
@@ -206,7 +222,7 @@ void decompose(const double *x, const double *lowD, const double *highD, int F, 
     Level &l = *new (lv + k) Level(shape(lengths, N, F, mode, block, k, D));
     D = l.D;
     l.next = l.D;
-    l.win = free, free += l.cap;
+    l.win = place(free, l, F), free += l.cap + kLine + 1;
     l.front = free, free += l.P;
     l.head = free, free += F;
     l.tail = free, free += F + 1;
