@@ -63,9 +63,10 @@ void conv_up2(const double *cA, const double *fA, const double *cD, const double
 // The forward kernel with step 2 over `count` signals, each given as its
 // pieces: for s < count, y0[s] and y1[s] receive the bits of
 //     conv_keep2(x[s], f0, f1, F, first, 2, y0[s], y1[s], n).
-// Runs one signal per vector lane (the signals' samples transposed in
-// registers), which spares the per-signal set-up of conv_keep2: for the
-// passes of the 2-D and 3-D transforms along their contiguous dimension.
+// On AVX-512, from 16 taps, runs one signal per vector lane (the signals'
+// samples transposed in registers), which spares the per-signal set-up of
+// conv_keep2: for the passes of the 2-D and 3-D transforms along their
+// contiguous dimension.
 // With `streaming` the outputs may go to memory with non-temporal stores:
 // for outputs too large to stay in the cache, which plain stores would
 // first read.

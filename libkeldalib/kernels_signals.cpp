@@ -6,6 +6,9 @@
 // output then reads one whole row, and the sums of a few outputs of every
 // lane are transposed back so that each signal's outputs leave as a run.
 // Each lane keeps the terms and the order of the single-signal kernel.
+// Only the AVX-512 build runs this way (eight lanes): with AVX2's four the
+// transposes cost more than they save (2-D 256 x 256 level in cache, 16
+// taps: 0.214 ms against 0.189 signal by signal).
 #include "kernels.hpp"
 
 // The vector types of vectors.hpp never cross a function boundary (all is
@@ -39,23 +42,11 @@ constexpr int kLanesFrom = 16;
 #if defined(KELDA_LANES)
 constexpr long kMostRows = (kRun + kMostTaps / 2 + 7) / 8 * 8;
 
-// The 4 x 4 transpose of v4 rows: afterwards r[c][l] holds what r[l][c] held.
-[[gnu::always_inline]] inline void transpose(v4 *r) {
-  const v4 a0 = __builtin_shufflevector(r[0], r[1], 0, 4, 2, 6), a1 = __builtin_shufflevector(r[0], r[1], 1, 5, 3, 7);
-  const v4 a2 = __builtin_shufflevector(r[2], r[3], 0, 4, 2, 6), a3 = __builtin_shufflevector(r[2], r[3], 1, 5, 3, 7);
-  r[0] = __builtin_shufflevector(a0, a2, 0, 1, 4, 5);
-  r[1] = __builtin_shufflevector(a1, a3, 0, 1, 4, 5);
-  r[2] = __builtin_shufflevector(a0, a2, 2, 3, 6, 7);
-  r[3] = __builtin_shufflevector(a1, a3, 2, 3, 6, 7);
-}
-using vectors::transpose;
 
 template <typename V>
 [[gnu::always_inline]] inline V splat(double c) {
-  if constexpr (sizeof(V) == sizeof(v8))
-    return V{c, c, c, c, c, c, c, c};
-  else
-    return V{c, c, c, c};
+  static_assert(sizeof(V) == sizeof(v8));
+  return V{c, c, c, c, c, c, c, c};
 }
 
 // dst[t] = sample p0 + t of the pieces read as one signal (zero outside
@@ -73,10 +64,6 @@ void window(const Pieces &x, long p0, long count, double *dst) {
 // dst[0 .. 8) = src[0 .. 8) with a non-temporal store, dst on a 64-byte line.
 [[gnu::target("avx512f")]] inline void stream_line(v8, double *dst, const double *src) {
   _mm512_stream_pd(dst, (__m512d)load<v8>(src));
-}
-[[gnu::target("avx")]] inline void stream_line(v4, double *dst, const double *src) {
-  _mm256_stream_pd(dst, (__m256d)load<v4>(src));
-  _mm256_stream_pd(dst + 4, (__m256d)load<v4>(src + 4));
 }
 
 // dst[t] = src[t], t < count: the whole 64-byte lines of dst with
@@ -200,11 +187,6 @@ template <typename V>
                                                             long n, bool streaming) {
   groups<v8>(x, count, f, F, first, y0, y1, n, streaming);
 }
-[[gnu::target("avx2"), gnu::flatten]] void groups_avx2(const Pieces *x, int count, const double *const *f, int F,
-                                                       long first, double *const *y0, double *const *y1, long n,
-                                                       bool streaming) {
-  groups<v4>(x, count, f, F, first, y0, y1, n, streaming);
-}
 #endif  // KELDA_LANES
 
 }  // namespace
@@ -214,11 +196,7 @@ void conv_keep2_signals(const Pieces *x, int count, const double *f0, const doub
 #if defined(KELDA_LANES)
   const double *f[2] = {f0, f1};
   if (F >= kLanesFrom && F <= kMostTaps && n > 0) {
-    switch (vectors_in_use()) {
-      case Vectors::avx512: return groups_avx512(x, count, f, F, first, y0, y1, n, streaming);
-      case Vectors::avx2: return groups_avx2(x, count, f, F, first, y0, y1, n, streaming);
-      default: break;
-    }
+    if (vectors_in_use() == Vectors::avx512) return groups_avx512(x, count, f, F, first, y0, y1, n, streaming);
   }
 #endif
   // Signal by signal: streaming measured slower there (2-D 2048 x 2048, 8

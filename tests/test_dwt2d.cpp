@@ -184,33 +184,37 @@ TEST_P(Dwt2DBits, InverseVariantsMatchTheirLiteralComposition) {
 }
 
 // Matrices large enough that the forward level works in several column
-// strips and the inverse in several row bands, the last ones partial.
+// strips and the inverse in several row bands, the last ones partial; with
+// 18 taps the forward's column pass runs several columns at once (on
+// AVX-512), each column spanning several blocks of outputs.
 TEST_P(Dwt2DBits, LargeMatricesMatchTheirLiteralComposition) {
   const int mode = GetParam();
   std::mt19937_64 rng(400 + mode);
-  const int L = 5, m = 531, n = 290;
-  const Mat x = ref2::random_mat(rng, m, n);
-  const Vec f0 = ref::random_vec(rng, L), f1 = ref::random_vec(rng, L);
-  const int oR = neo_size(m, L, mode), oC = neo_size(n, L, mode);
-  const Subbands want = ref2::dwt2D_neo(x, f0, f1, f0, f1, oR, oC, mode);
-  const Subbands got = forward(x, f0, f1, oR, oC, mode);
-  EXPECT_TRUE(ref2::same_bits(got.a, want.a) && ref2::same_bits(got.h, want.h) && ref2::same_bits(got.v, want.v) &&
-              ref2::same_bits(got.d, want.d));
-  if (mode == PER) {  // against the 1-D periodic inverse on every line
-    Mat P(m, oC), Q(m, oC), y(m, n);
-    for (int k = 0; k < oC; ++k) {
-      idwt_neo_per(&got.a.v[oR * k], &got.h.v[oR * k], oR, f0.data(), f1.data(), L, &P.v[m * k], m);
-      idwt_neo_per(&got.v.v[oR * k], &got.d.v[oR * k], oR, f0.data(), f1.data(), L, &Q.v[m * k], m);
+  for (const int L : {5, 18}) {
+    const int m = 531, n = 290;
+    const Mat x = ref2::random_mat(rng, m, n);
+    const Vec f0 = ref::random_vec(rng, L), f1 = ref::random_vec(rng, L);
+    const int oR = neo_size(m, L, mode), oC = neo_size(n, L, mode);
+    const Subbands want = ref2::dwt2D_neo(x, f0, f1, f0, f1, oR, oC, mode);
+    const Subbands got = forward(x, f0, f1, oR, oC, mode);
+    EXPECT_TRUE(ref2::same_bits(got.a, want.a) && ref2::same_bits(got.h, want.h) && ref2::same_bits(got.v, want.v) &&
+                ref2::same_bits(got.d, want.d));
+    if (mode == PER) {  // against the 1-D periodic inverse on every line
+      Mat P(m, oC), Q(m, oC), y(m, n);
+      for (int k = 0; k < oC; ++k) {
+        idwt_neo_per(&got.a.v[oR * k], &got.h.v[oR * k], oR, f0.data(), f1.data(), L, &P.v[m * k], m);
+        idwt_neo_per(&got.v.v[oR * k], &got.d.v[oR * k], oR, f0.data(), f1.data(), L, &Q.v[m * k], m);
+      }
+      for (int i = 0; i < m; ++i) {
+        const Vec p = P.row(i), q = Q.row(i);
+        Vec row(n);
+        idwt_neo_per(p.data(), q.data(), oC, f0.data(), f1.data(), L, row.data(), n);
+        y.set_row(i, row);
+      }
+      EXPECT_TRUE(ref2::same_bits(inverse_per(got, f0, f1, m, n), y));
+    } else {
+      EXPECT_TRUE(ref2::same_bits(inverse(got, f0, f1, m, n), ref2::idwt2D_neo(got, f0, f1, f0, f1, m, n)));
     }
-    for (int i = 0; i < m; ++i) {
-      const Vec p = P.row(i), q = Q.row(i);
-      Vec row(n);
-      idwt_neo_per(p.data(), q.data(), oC, f0.data(), f1.data(), L, row.data(), n);
-      y.set_row(i, row);
-    }
-    EXPECT_TRUE(ref2::same_bits(inverse_per(got, f0, f1, m, n), y));
-  } else {
-    EXPECT_TRUE(ref2::same_bits(inverse(got, f0, f1, m, n), ref2::idwt2D_neo(got, f0, f1, f0, f1, m, n)));
   }
 }
 
