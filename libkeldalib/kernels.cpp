@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -603,9 +604,9 @@ template <typename V>
 //     acc_pb[w] = acc_pb[w] + src_b[u + w] * coef_pb[u - lo_p],  u = lo_p .. hi_p - 1
 // from +0: every sum keeps the order of the parity taken alone. The pairs
 // are written interleaved to y[0 .. 2W).
-template <typename S, int NB, int W>
-inline void micro_pair(const double *const *src, const long *lo, const long *hi, const typename S::V *const *coef,
-                       double *y) {
+template <typename S, int NB, int W, typename B>
+inline void micro_pair(const double *const *src, const B &bounds, const typename S::V *const *coef, double *y) {
+  const auto &lo = bounds.lo, &hi = bounds.hi;
   using V = typename S::V;
   constexpr int lanes = sizeof(V) / sizeof(double);
   constexpr bool vec = W % lanes == 0;
@@ -613,6 +614,7 @@ inline void micro_pair(const double *const *src, const long *lo, const long *hi,
   using A = std::conditional_t<vec, V, double>;
   A acc[2][NB][Q] = {};
   auto sweep = [&]<bool P0, bool P1>(long u0, long u1) {
+#pragma GCC unroll 8
     for (long u = u0; u < u1; ++u)
       for (int b = 0; b < NB; ++b) {
         A v[Q];
@@ -672,20 +674,67 @@ inline void micro_pair(const double *const *src, const long *lo, const long *hi,
 
 // micro_pair over `count` pairs: groups of half of S::W (the sums of both
 // parities stay in registers), then one vector, then one pair at a time.
-template <typename S, int NB>
-void run_pair(const double *const *src, const long *lo, const long *hi, const typename S::V *const *coef, double *y,
-              long count) {
+template <typename S, int NB, typename B>
+void run_pair(const double *const *src, const B &bounds, const typename S::V *const *coef, double *y, long count) {
   using V = typename S::V;
   constexpr int lanes = sizeof(V) / sizeof(double);
   auto group = [&]<int W>(long r) {
     const double *s[NB];
     for (int b = 0; b < NB; ++b) s[b] = src[b] + r;
-    micro_pair<S, NB, W>(s, lo, hi, coef, y + 2 * r);
+    micro_pair<S, NB, W>(s, bounds, coef, y + 2 * r);
   };
   long r = 0;
   for (; r + S::W / 2 <= count; r += S::W / 2) group.template operator()<S::W / 2>(r);
   for (; r + lanes <= count; r += lanes) group.template operator()<lanes>(r);
   for (; r < count; ++r) group.template operator()<1>(r);
+}
+
+// Where the inverse's taps read. Output par + 2r of a call with A = first -
+// phase takes the taps j with A + par - j even (from the last to the first),
+// tap j reading coefficient floor((A + par - j) / 2) + r; those offsets are
+// consecutive, and the two parities' ranges meet (taps j and j + 1 read the
+// same coefficient), so one load serves both (micro_pair). As offsets from
+// the smallest, dmin, parity par reads [lo[par], hi[par]). A parity without
+// taps (a filter of one tap) gets the empty range where the other starts,
+// and sums to +0.
+struct Reach {
+  long dmin = 0, lo[2] = {0, 0}, hi[2] = {0, 0};
+};
+
+constexpr Reach reach(int F, long A) {
+  Reach R;
+  long d0[2] = {0, 0};
+  int T[2] = {0, 0};
+  for (int par = 0; par < 2; ++par)
+    for (int j = F - 1; j >= 0; --j) {
+      const long t = A + par - j;
+      if (((t % 2) + 2) % 2 != 0) continue;
+      const long d = floor_div(t, 2L);
+      if (T[par] == 0) d0[par] = d;
+      R.dmin = T[0] + T[1] == 0 ? d : std::min(R.dmin, d);
+      ++T[par];
+    }
+  for (int par = 0; par < 2; ++par) R.lo[par] = T[par] > 0 ? d0[par] - R.dmin : 0, R.hi[par] = R.lo[par] + T[par];
+  for (int par = 0; par < 2; ++par)
+    if (T[par] == 0) R.lo[par] = R.hi[par] = R.lo[1 - par];
+  return R;
+}
+
+// The reach of F taps for A of parity E, as constants (it depends on A only
+// through its parity, up to dmin).
+template <int F, int E>
+struct FixedReach {
+  static constexpr Reach R = reach(F, E);
+  static constexpr long lo[2] = {R.lo[0], R.lo[1]}, hi[2] = {R.hi[0], R.hi[1]};
+};
+
+// Runs body(FixedReach<F, A mod 2>) for the filter lengths 1 .. kFixedReach.
+constexpr int kFixedReach = 7;
+
+template <typename Body, std::size_t... K>
+bool reach_fixed(int F, long A, const Body &body, std::index_sequence<K...>) {
+  const std::size_t k = 2 * (F - 1) + ((A % 2) + 2) % 2;
+  return ((k == K ? (body(FixedReach<K / 2 + 1, K % 2>{}), true) : false) || ...);
 }
 
 // Polyphase form of "upsample, convolve, crop". Output i reads s[k], k = first + i;
@@ -709,38 +758,21 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
     }
     return;
   }
-  // Taps of each parity, last first; output par + 2r reads q = d_j + r.
+  // Taps of each parity, last first.
   struct Parity {
     std::array<typename S::V, kMaxTaps / 2 + 1> coef[NB];
     int T = 0;
   };
   Parity pr[2];
-  long d[2][kMaxTaps / 2 + 1];
-  long dmin = 0, dmax = 0;
-  bool any = false;
-  for (int par = 0; par < 2; ++par) {
+  for (int par = 0; par < 2; ++par)
     for (int j = F - 1; j >= 0; --j) {
-      const long t = first + par - j - phase;
-      if (((t % 2) + 2) % 2 != 0) continue;
+      if ((((first + par - j - phase) % 2) + 2) % 2 != 0) continue;
       Parity &p = pr[par];
-      d[par][p.T] = floor_div(t, 2);
       for (int b = 0; b < NB; ++b) p.coef[b][p.T] = splat<typename S::V>(f[b][j]);
-      dmin = any ? std::min(dmin, d[par][p.T]) : d[par][p.T];
-      dmax = any ? std::max(dmax, d[par][p.T]) : d[par][p.T];
-      any = true;
       ++p.T;
     }
-  }
-  const long span = dmax - dmin + 1;
-  // Each parity's offsets are consecutive (its taps are every second one),
-  // and the two ranges meet (taps j and j + 1 read the same offset): one
-  // load serves both and the pairs are written straight from registers
-  // (micro_pair). A parity without taps (a filter of one tap) gets the
-  // empty range where the other starts, and sums to +0.
-  long plo[2], phi[2];
-  for (int par = 0; par < 2; ++par) plo[par] = pr[par].T > 0 ? d[par][0] - dmin : 0, phi[par] = plo[par] + pr[par].T;
-  for (int par = 0; par < 2; ++par)
-    if (pr[par].T == 0) plo[par] = phi[par] = plo[1 - par];
+  const Reach R = reach(F, first - phase);
+  const long span = std::max(R.hi[0], R.hi[1]);
   const typename S::V *cf[2 * NB];
   for (int k = 0; k < 2 * NB; ++k) cf[k] = pr[k / NB].coef[k % NB].data();
   std::array<double, kBlock + kMaxTaps + 2> buf[NB];
@@ -748,35 +780,46 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
   // Large outputs are interleaved a block at a time into `held`, then streamed.
   const bool streaming = m >= kStreamFrom;
   std::array<double, 2 * kBlock> held;
-  for (long r0 = 0; r0 < pairs; r0 += kBlock) {
-    const long nb = std::min(kBlock, pairs - r0);
-    const double *src[NB];
-    // Blocks whose window lies inside the coefficients read them in place;
-    // only blocks at the ends stage a copy padded with zeros.
-    const long lo = dmin + r0, hi = lo + nb + span;
-    for (int b = 0; b < NB; ++b) {
-      if (lo >= 0 && hi <= n) {
-        src[b] = c[b] + lo;
-        continue;
+  // The first block ends where the outputs meet a 64-byte boundary (if
+  // their alignment allows), so that the later ones store whole lines.
+  const auto at = reinterpret_cast<std::uintptr_t>(y);
+  const long lead = at % 16 == 0 ? static_cast<long>(-(at / 16) & 3) : 0;
+  auto blocks = [&](const auto &bounds) {
+    for (long r0 = 0, nb; r0 < pairs; r0 += nb) {
+      nb = std::min(r0 == 0 && lead > 0 ? lead : kBlock, pairs - r0);
+      const double *src[NB];
+      // Blocks whose window lies inside the coefficients read them in place;
+      // only blocks at the ends stage a copy padded with zeros.
+      const long lo = R.dmin + r0, hi = lo + nb + span;
+      for (int b = 0; b < NB; ++b) {
+        if (lo >= 0 && hi <= n) {
+          src[b] = c[b] + lo;
+          continue;
+        }
+        Pieces cp;
+        cp.data[0] = c[b];
+        cp.len[0] = n;
+        stage(cp, lo, 1, nb + span, buf[b].data());
+        src[b] = buf[b].data();
       }
-      Pieces cp;
-      cp.data[0] = c[b];
-      cp.len[0] = n;
-      stage(cp, lo, 1, nb + span, buf[b].data());
-      src[b] = buf[b].data();
+      double *yp = streaming ? held.data() : y + 2 * r0;
+      const long full = std::min(nb, (m - 2 * r0) / 2);
+      run_pair<S, NB>(src, bounds, cf, yp, full);
+      if (full < nb) {  // the last pair, cut by m
+        const double *s[NB];
+        for (int b = 0; b < NB; ++b) s[b] = src[b] + full;
+        double two[2];
+        micro_pair<S, NB, 1>(s, bounds, cf, two);
+        yp[2 * full] = two[0];
+      }
+      if (streaming) stream<S>(y + 2 * r0, held.data(), std::min(2 * nb, m - 2 * r0));
     }
-    double *yp = streaming ? held.data() : y + 2 * r0;
-    const long full = std::min(nb, (m - 2 * r0) / 2);
-    run_pair<S, NB>(src, plo, phi, cf, yp, full);
-    if (full < nb) {  // the last pair, cut by m
-      const double *s[NB];
-      for (int b = 0; b < NB; ++b) s[b] = src[b] + full;
-      double two[2];
-      micro_pair<S, NB, 1>(s, plo, phi, cf, two);
-      yp[2 * full] = two[0];
-    }
-    if (streaming) stream<S>(y + 2 * r0, held.data(), std::min(2 * nb, m - 2 * r0));
-  }
+  };
+  // A short filter's reach is one of a few, each compiled with its offsets
+  // fixed: the sweeps over them unroll (8 taps measured slower so, on
+  // AVX-512: 0.72 against 0.52 ms for 2^20 samples).
+  if (F > kFixedReach || !reach_fixed(F, first - phase, blocks, std::make_index_sequence<2 * kFixedReach>{}))
+    blocks(R);
   if (streaming) end_streams();
 }
 

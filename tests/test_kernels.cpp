@@ -134,6 +134,54 @@ TEST(Kernels, ShortForwardFiltersMatchTheLiteralSums) {
   }
 }
 
+// The inverse of short filters runs with its reach fixed at compile time and
+// aligns its output stores: every output is the literal sum, detail branch
+// plus approximation branch, each from the last tap to the first, on every
+// instruction set, for both parities of the start, one and two branches, and
+// output arrays at every offset from a line boundary.
+TEST(Kernels, ShortInverseFiltersMatchTheLiteralSums) {
+  const k::Vectors widest = k::vectors_supported();
+  std::mt19937_64 rng(23);
+  for (int F = 1; F <= 9; ++F) {
+    const Vec fa = ref::random_vec(rng, F), fd = ref::random_vec(rng, F);
+    for (int n : {1, 2, 5, 17, 40, 300}) {
+      const Vec ca = ref::random_vec(rng, n), cd = ref::random_vec(rng, n);
+      for (int phase : {0, 1})
+        for (long first : {0L, 1L, static_cast<long>(F)}) {
+          const int m = static_cast<int>(std::max(0L, 2L * n + F - 1 - first));
+          // s_b[k] = sum_{j=F-1..0} f_b[j] * u_b[k - j], u_b[2q + phase] = c_b[q].
+          auto branch = [&](const Vec &c, const Vec &f, long k) {
+            double acc = 0.0;
+            for (int j = F - 1; j >= 0; --j) {
+              const long t = k - j - phase;
+              if (t >= 0 && t % 2 == 0 && t / 2 < n) acc = c[t / 2] * f[j] + acc;
+            }
+            return acc;
+          };
+          Vec want1(m), want2(m);
+          for (int i = 0; i < m; ++i) {
+            want1[i] = branch(ca, fa, first + i);
+            want2[i] = branch(cd, fd, first + i) + want1[i];
+          }
+          for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
+            if (v > widest) continue;
+            k::limit_vectors(v);
+            for (int shift = 0; shift < 8; ++shift) {
+              Vec y1(m + 8), y2(m + 8);
+              k::conv_up(ca.data(), n, fa.data(), F, phase, first, y1.data() + shift, m);
+              k::conv_up2(ca.data(), fa.data(), cd.data(), fd.data(), n, F, phase, first, y2.data() + shift, m);
+              EXPECT_TRUE(ref::same_bits(Vec(y1.begin() + shift, y1.begin() + shift + m), want1) &&
+                          ref::same_bits(Vec(y2.begin() + shift, y2.begin() + shift + m), want2))
+                  << "F=" << F << " n=" << n << " phase=" << phase << " first=" << first << " shift=" << shift
+                  << " set " << static_cast<int>(v);
+            }
+          }
+          k::limit_vectors(widest);
+        }
+    }
+  }
+}
+
 // The across-lines kernels: every lane is the sum of its terms in the order
 // listed, the same bits on the widest vectors, the baseline and a plain loop,
 // for lane counts around every vector and group width and for no terms; a
