@@ -12,6 +12,7 @@
 #include "vectors.hpp"
 
 #include <cstring>
+#include <type_traits>
 
 namespace kelda::kernel {
 namespace {
@@ -37,6 +38,14 @@ template <class V>
 // nothing into the program and never faults, wherever it points.
 [[gnu::always_inline]] inline void fetch_next_block(const double *p) { __builtin_prefetch(p + kLaneBlock, 0, 3); }
 
+// One request per 64-byte cache line is enough: vector u of a group of
+// vectors of K lanes asks for the next block when it starts a new run of 8
+// lanes (a group narrower than that asks at its first vector).
+template <int K>
+constexpr bool fetches(int u) {
+  return K > 1 && (u * K) % 8 == 0;
+}
+
 // Lines [k0, k1) into the sums of U vectors of lanes: with First, line k
 // feeds a[0], a[1] through weights c0[k], c1[k]; with Second, b[0], b[1]
 // through c0[k - 2], c1[k - 2]. Each vector is loaded once for all of them.
@@ -50,7 +59,7 @@ template <class V, int U, bool First, bool Second>
     const double x0 = Second ? c0[k - 2] : 0.0, x1 = Second ? c1[k - 2] : 0.0;
 #pragma GCC unroll 8
     for (int u = 0; u < U; ++u) {
-      if constexpr (K > 1) fetch_next_block(p + u * K);
+      if (fetches<K>(u)) fetch_next_block(p + u * K);
       const V v = load_once<V>(p + u * K);
       if constexpr (First) a[0][u] = v * w0 + a[0][u], a[1][u] = v * w1 + a[1][u];
       if constexpr (Second) b[0][u] = v * x0 + b[0][u], b[1][u] = v * x1 + b[1][u];
@@ -58,8 +67,33 @@ template <class V, int U, bool First, bool Second>
   }
 }
 
+// The lanes left after the widest vectors go through ever narrower ones
+// (down to single lanes, which stay in scalar registers rather than in the
+// one-lane vector type that GCC keeps in memory): step.operator()<W>(i)
+// sums lanes from i with vectors W and returns where it stopped.
+template <class V>
+struct Narrower;
+template <>
+struct Narrower<v8> {
+  using type = v4;
+};
+template <>
+struct Narrower<v4> {
+  using type = v2;
+};
+template <>
+struct Narrower<v2> {
+  using type = double;
+};
+
+template <class V, class Step>
+[[gnu::always_inline]] inline void narrowing(Step step, long i) {
+  i = step.template operator()<V>(i);
+  if constexpr (!std::is_same_v<V, double>) narrowing<typename Narrower<V>::type>(step, i);
+}
+
 // U vectors of lanes at once while whole groups fit, then one vector at a
-// time, then single lanes: all three do the same per-lane operations.
+// time, then narrower ones: all do the same per-lane operations.
 template <class V, int U>
 [[gnu::always_inline]] inline long keep2_groups(const double *const *line, const double *c0, const double *c1, int T,
                                                 double *y0, double *y1, long i, long n) {
@@ -76,9 +110,8 @@ template <class V, int U>
 template <class V, int U>
 [[gnu::always_inline]] inline void keep2(const double *const *line, const double *c0, const double *c1, int T,
                                          double *y0, double *y1, long n) {
-  long i = keep2_groups<V, U>(line, c0, c1, T, y0, y1, 0, n);
-  i = keep2_groups<V, 1>(line, c0, c1, T, y0, y1, i, n);
-  keep2_groups<v1, 1>(line, c0, c1, T, y0, y1, i, n);
+  const long i = keep2_groups<V, U>(line, c0, c1, T, y0, y1, 0, n);
+  narrowing<V>([&]<class W>(long at) { return keep2_groups<W, 1>(line, c0, c1, T, y0, y1, at, n); }, i);
 }
 
 // Two outputs two lines apart (lines_keep2_pair): line k feeds the first
@@ -90,6 +123,9 @@ template <class V, int U>
                                                double *const *y, long i, long n) {
   constexpr int K = sizeof(V) / sizeof(double);
   const int firstOnly = T < 2 ? T : 2, secondFrom = T > 2 ? T : 2;
+  // Read once: a store through one of them could otherwise be the store
+  // that changes the list, and the list would be read again after it.
+  double *const y0 = y[0], *const y1 = y[1], *const z0 = y[2], *const z1 = y[3];
   for (; i + U * K <= n; i += U * K) {
     V a[2][U] = {}, b[2][U] = {};
     keep2_lines<V, U, true, false>(line, c0, c1, 0, firstOnly, i, a, b);
@@ -97,8 +133,8 @@ template <class V, int U>
     keep2_lines<V, U, false, true>(line, c0, c1, secondFrom, T + 2, i, a, b);
 #pragma GCC unroll 8
     for (int u = 0; u < U; ++u) {
-      store(y[0] + i + u * K, a[0][u]), store(y[1] + i + u * K, a[1][u]);
-      store(y[2] + i + u * K, b[0][u]), store(y[3] + i + u * K, b[1][u]);
+      store(y0 + i + u * K, a[0][u]), store(y1 + i + u * K, a[1][u]);
+      store(z0 + i + u * K, b[0][u]), store(z1 + i + u * K, b[1][u]);
     }
   }
   return i;
@@ -107,9 +143,8 @@ template <class V, int U>
 template <class V, int U>
 [[gnu::always_inline]] inline void pair(const double *const *line, const double *c0, const double *c1, int T,
                                         double *const *y, long n) {
-  long i = pair_groups<V, U>(line, c0, c1, T, y, 0, n);
-  i = pair_groups<V, 1>(line, c0, c1, T, y, i, n);
-  pair_groups<v1, 1>(line, c0, c1, T, y, i, n);
+  const long i = pair_groups<V, U>(line, c0, c1, T, y, 0, n);
+  narrowing<V>([&]<class W>(long at) { return pair_groups<W, 1>(line, c0, c1, T, y, at, n); }, i);
 }
 
 // The lines of one branch (T of them, weights c) into the sums of U vectors
@@ -123,7 +158,7 @@ template <class V, int U, bool Ahead>
     const double w = c[t];
 #pragma GCC unroll 8
     for (int u = 0; u < U; ++u) {
-      if constexpr (Ahead && K > 1) fetch_next_block(p + u * K);
+      if (Ahead && fetches<K>(u)) fetch_next_block(p + u * K);
       sum[u] = load<V>(p + u * K) * w + sum[u];
     }
   }
@@ -150,7 +185,7 @@ template <class V, int U, bool Ahead, bool Use0, bool Use1>
   constexpr int K = sizeof(V) / sizeof(double);
 #pragma GCC unroll 8
   for (int u = 0; u < U; ++u) {
-    if constexpr (Ahead && K > 1) fetch_next_block(p + u * K);
+    if (Ahead && fetches<K>(u)) fetch_next_block(p + u * K);
     const V v = load_once<V>(p + u * K);
     if constexpr (Use0) sum[0][u] = v * w0 + sum[0][u];
     if constexpr (Use1) sum[1][u] = v * w1 + sum[1][u];
@@ -185,6 +220,7 @@ template <class V, int U, bool Ahead>
   const int e0 = s[0] + T[0], e1 = s[1] + T[1];
   const int from = s[0] < s[1] ? s[0] : s[1], both = s[0] < s[1] ? s[1] : s[0];
   const int upto = e0 < e1 ? e0 : e1, to = e0 < e1 ? e1 : e0;
+  double *const y0 = y[0], *const y1 = y[1];  // read once, as in pair_groups
   for (; i + U * K <= n; i += U * K) {
     V sa[2][U] = {}, sd[2][U] = {};
     if (s[0] < s[1])
@@ -198,8 +234,8 @@ template <class V, int U, bool Ahead>
       up2_pair_lines<V, U, Ahead, false, true>(a, d, ca, cd, s, upto, to, i, sa, sd);
 #pragma GCC unroll 8
     for (int u = 0; u < U; ++u) {
-      store(y[0] + i + u * K, V(sd[0][u] + sa[0][u]));
-      store(y[1] + i + u * K, V(sd[1][u] + sa[1][u]));
+      store(y0 + i + u * K, V(sd[0][u] + sa[0][u]));
+      store(y1 + i + u * K, V(sd[1][u] + sa[1][u]));
     }
   }
   return i;
@@ -223,8 +259,7 @@ template <class V, int U>
   }
   long i = ahead ? up2_pair_groups<V, U, true>(a, d, ca, cd, s, T, y, 0, n)
                  : up2_pair_groups<V, U, false>(a, d, ca, cd, s, T, y, 0, n);
-  i = up2_pair_groups<V, 1, false>(a, d, ca, cd, s, T, y, i, n);
-  up2_pair_groups<v1, 1, false>(a, d, ca, cd, s, T, y, i, n);
+  narrowing<V>([&]<class W>(long at) { return up2_pair_groups<W, 1, false>(a, d, ca, cd, s, T, y, at, n); }, i);
 }
 
 template <class V, int U, bool Ahead>
@@ -232,7 +267,8 @@ template <class V, int U, bool Ahead>
                                             const double *cd, int Td, double *y, long n) {
   long i = up2_groups<V, U, Ahead>(a, ca, Ta, d, cd, Td, y, 0, n);
   i = up2_groups<V, 1, Ahead>(a, ca, Ta, d, cd, Td, y, i, n);
-  up2_groups<v1, 1, false>(a, ca, Ta, d, cd, Td, y, i, n);
+  narrowing<typename Narrower<V>::type>(
+      [&]<class W>(long at) { return up2_groups<W, 1, false>(a, ca, Ta, d, cd, Td, y, at, n); }, i);
 }
 
 template <class V, int U>

@@ -183,13 +183,15 @@ TEST(Kernels, ShortInverseFiltersMatchTheLiteralSums) {
 }
 
 // The across-lines kernels: every lane is the sum of its terms in the order
-// listed, the same bits on the widest vectors, the baseline and a plain loop,
-// for lane counts around every vector and group width and for no terms; a
-// pair of outputs gives each the bits it gets alone.
+// listed, the same bits on every instruction set and a plain loop, for lane
+// counts around every vector and group width (so that the lanes left after
+// the widest vectors go through each narrower one) and for no terms; a pair
+// of outputs gives each the bits it gets alone.
 TEST(Kernels, AcrossLinesGiveEachLaneItsOwnSumInOrder) {
+  const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(9);
   for (int T : {0, 1, 2, 3, 5, 16, 40}) {
-    for (long n : {1L, 3L, 7L, 8L, 15L, 31L, 33L, 64L, 100L, 257L}) {
+    for (long n : {1L, 3L, 7L, 8L, 15L, 31L, 33L, 64L, 100L, 257L, 263L}) {
       std::vector<Vec> a, d;
       std::vector<const double *> pa, pd;
       for (int t = 0; t < T + 2; ++t) a.push_back(ref::random_vec(rng, static_cast<int>(n)));
@@ -206,8 +208,10 @@ TEST(Kernels, AcrossLinesGiveEachLaneItsOwnSumInOrder) {
         }
         want0[i] = s0, want1[i] = s1, wantUp[i] = sd + s0;
       }
-      for (bool wide : {true, false}) {
-        k::allow_wide_vectors(wide);
+      for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
+        if (v > widest) continue;
+        k::limit_vectors(v);
+        const int wide = static_cast<int>(v);
         Vec y0(n), y1(n), up(n), p0(n), p1(n), q0(n), q1(n), z0(n), z1(n);
         k::lines_keep2(pa.data(), c0.data(), c1.data(), T, y0.data(), y1.data(), n);
         k::lines_up2(pa.data(), c0.data(), T, pd.data(), c1.data(), T, up.data(), n);
@@ -225,12 +229,12 @@ TEST(Kernels, AcrossLinesGiveEachLaneItsOwnSumInOrder) {
           k::lines_up2(pa.data() + cs[0], c0.data(), cs[1], pd.data() + cs[0], c1.data(), cs[1], u0.data(), n);
           k::lines_up2(pa.data() + cs[2], c1.data(), cs[3], pd.data() + cs[2], c0.data(), cs[3], u1.data(), n);
           k::lines_up2_pair(pa.data(), pd.data(), T + 2, c0.data(), c1.data(), cs[0], cs[1], c1.data(), c0.data(),
-                            cs[2], cs[3], v0.data(), v1.data(), n, wide);
+                            cs[2], cs[3], v0.data(), v1.data(), n, wide % 2 == 0);
           EXPECT_TRUE(ref::same_bits(u0, v0) && ref::same_bits(u1, v1))
               << "inverse pair " << cs[0] << cs[2] << ": T=" << T << " n=" << n << " wide=" << wide;
         }
       }
-      k::allow_wide_vectors(true);
+      k::limit_vectors(widest);
     }
   }
 }
