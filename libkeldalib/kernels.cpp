@@ -407,33 +407,66 @@ template <typename V>
   }
 }
 
+// Lanes K .. K+7 of the concatenation a, b: the vector one sample on.
+template <int K, typename V, std::size_t... I>
+[[gnu::always_inline]] inline V shifted(const V &a, const V &b, std::index_sequence<I...>) {
+  return __builtin_shufflevector(a, b, (K + static_cast<int>(I))...);
+}
+
 template <typename S, int NF, int F>
 long keep_short(const double *s, long avail, const double *const *f, double *const *y, long n) {
   using V = typename S::V;
   constexpr int lanes = sizeof(V) / sizeof(double), Q = 2;  // outputs of a group: Q vectors
   constexpr int pairs = (F + 1) / 2;
+  // On 512-bit vectors the later tap pairs are the first one's split moved
+  // on by k lanes, taken from the split of the next vector (carried to the
+  // next group): every load is then of the whole lines a 64-byte aligned
+  // start gives.
+  constexpr bool shift = lanes == 8 && pairs > 1;
   V coef[NF][2 * pairs];
   for (int b = 0; b < NF; ++b)
     for (int t = 0; t < 2 * pairs; ++t) coef[b][t] = splat<V>(t < F ? f[b][F - 1 - t] : 0.0);
-  // A group of Q*lanes outputs at i loads s[2i .. 2i + 2*(pairs-1) + 2*Q*lanes).
-  const long fit = std::min(n, (avail - 2 * (pairs - 1)) / 2);
+  // A group of Q*lanes outputs at i loads s[2i .. 2i + 2*(pairs-1) + 2*Q*lanes),
+  // or s[2i .. 2i + 2*(Q+1)*lanes) when it shifts.
+  const long fit = std::min(n, shift ? avail / 2 - lanes : (avail - 2 * (pairs - 1)) / 2);
   double *out[NF];
   for (int b = 0; b < NF; ++b) out[b] = y[b];
   long i = 0;
+  V E[Q + 1], O[Q + 1];
+  if constexpr (shift)
+    if (Q * lanes <= fit) split_pair(s, E[0], O[0]);
   for (; i + Q * lanes <= fit; i += Q * lanes) {
     V acc[NF][Q] = {};
+    auto tap_pair = [&](int k, int q, const V &ev, const V &od) {
 #pragma GCC unroll 8
-    for (int k = 0; k < pairs; ++k)
+      for (int b = 0; b < NF; ++b) {
+        acc[b][q] = ev * coef[b][2 * k] + acc[b][q];
+        if (2 * k + 1 < F) acc[b][q] = od * coef[b][2 * k + 1] + acc[b][q];
+      }
+    };
+    if constexpr (shift) {
+#pragma GCC unroll 8
+      for (int q = 1; q <= Q; ++q) split_pair(s + 2 * (i + lanes * q), E[q], O[q]);
 #pragma GCC unroll 8
       for (int q = 0; q < Q; ++q) {
-        V ev, od;
-        split_pair(s + 2 * (i + lanes * q + k), ev, od);
-#pragma GCC unroll 8
-        for (int b = 0; b < NF; ++b) {
-          acc[b][q] = ev * coef[b][2 * k] + acc[b][q];
-          if (2 * k + 1 < F) acc[b][q] = od * coef[b][2 * k + 1] + acc[b][q];
-        }
+        tap_pair(0, q, E[q], O[q]);
+        [&]<std::size_t... K>(std::index_sequence<K...>) {
+          ((tap_pair(K + 1, q, shifted<K + 1>(E[q], E[q + 1], std::make_index_sequence<8>{}),
+                     shifted<K + 1>(O[q], O[q + 1], std::make_index_sequence<8>{}))),
+           ...);
+        }(std::make_index_sequence<pairs - 1>{});
       }
+      E[0] = E[Q], O[0] = O[Q];
+    } else {
+#pragma GCC unroll 8
+      for (int k = 0; k < pairs; ++k)
+#pragma GCC unroll 8
+        for (int q = 0; q < Q; ++q) {
+          V ev, od;
+          split_pair(s + 2 * (i + lanes * q + k), ev, od);
+          tap_pair(k, q, ev, od);
+        }
+    }
 #pragma GCC unroll 8
     for (int b = 0; b < NF; ++b)
 #pragma GCC unroll 8
