@@ -306,37 +306,88 @@ void keep_phases(const Pieces &x, const double *const *f, int F, long first, int
   }
 }
 
-// The forward kernel with step 2 on 512-bit vectors whose lanes hold outputs
-// kColumns apart. An unaligned 64-byte load straddles two cache lines, and
-// with consecutive outputs in the lanes seven taps in eight read that way;
-// here every tap reads whole aligned rows. A block is 8 lanes of kColumns
-// outputs: lane l holds outputs i0 + l*kColumns + g, g < kColumns. Row k of
-// phase p holds, in lane l, x[w0 + 2*(i0 + l*kColumns + k) + p]; tap t reads
-// row g + t/2 of phase t%2 for column g. The rows are made by transposing
-// each lane's run of samples (which splits even and odd samples on the way),
-// and the sums of 8 columns are transposed back to 8 outputs per lane.
-// Every output keeps the order and the terms of keep() below. Returns the
-// outputs done (whole blocks); the caller computes the rest.
-constexpr long kColumns = 128;
-constexpr int kLanesFrom = 16, kLanesTo = 64;  // filter lengths it serves (shorter ones measured slower)
+// The forward kernel with step 2 on 512-bit vectors, each lane its own run
+// of outputs. An unaligned 64-byte load straddles two cache lines, and with
+// consecutive outputs in the lanes seven taps in eight read that way; here
+// every tap reads whole aligned rows. Two kernels run this way: keep_lanes
+// below, whose 8 lanes are runs of one signal's outputs kColumns apart, and
+// the kernel over many signals (conv_keep2_signals), one signal per lane.
+// Filters of kLanesFrom to kLanesTo taps take it (shorter ones measured
+// slower: the transposes cost them more than they save).
+constexpr long kColumns = 128;  // outputs of a lane in one block, at most
+constexpr int kLanesFrom = 16, kLanesTo = 64;
+// Rows of each phase a block of kColumns outputs may read.
+constexpr long kLaneRows = (kColumns + kLanesTo / 2 + 7) / 8 * 8;
+
+// One block of 8 lanes: lane l's samples start at lane[l], and sample
+// 2k + p of a lane is row k of phase p, `rows` rows per phase (whole
+// transposes). The rows are made in `grid` by transposing each lane's run
+// of samples (which splits even and odd samples on the way) as the outputs
+// come to need them, so that the transposes overlap the sums before; tap t
+// of output g reads row g + t/2 of phase t%2 (offs[t] = 8 * (t%2 * rows +
+// t/2)); the sums of 8 outputs are transposed back, and output g of lane l
+// for filter b goes to held[b][kColumns*l + g], for g < nb rounded up to 8.
+// With `ahead`, each lane's run is fetched ahead as a stream of its own.
+template <int NF>
+void lane_block(const double *const *lane, long rows, long nb, int F, const long *offs, const v8 *const *cf,
+                double *grid, double *const *held, bool ahead) {
+  const int T = (F + 1) / 2;  // taps of the longer phase
+  long ready = 0;
+  for (long g0 = 0; g0 < nb; g0 += 8) {
+    for (; ready < std::min(rows, g0 + 8 + T - 1); ready += 8)
+      for (int half = 0; half < 2; ++half) {
+        v8 r[8];
+        const long next = std::min(2 * ready + 8 * half + 64, 2 * rows - 1);
+        for (int l = 0; l < 8; ++l) {
+          r[l] = load<v8>(lane[l] + 2 * ready + 8 * half);
+          if (ahead) __builtin_prefetch(lane[l] + next);
+        }
+        transpose(r);
+        // r[c] is sample 2*ready + 8*half + c of every lane: row ready + 4*half + c/2 of phase c%2.
+        for (int c = 0; c < 8; ++c) store<v8>(grid + 8 * ((c % 2) * rows + ready + 4 * half + c / 2), r[c]);
+      }
+    const double *s[NF];
+    double *out[NF];
+    for (int b = 0; b < NF; ++b) s[b] = grid + 8 * g0, out[b] = held[b] + g0;
+    micro<v8, NF, true, 64, kColumns>(s, offs, cf, F, out);
+  }
+}
+
+// Taps in the order of the lane kernels: tap t (filter tap F-1-t) of filter
+// b broadcast to coef[b][t].
+template <int NF>
+void lane_taps(const double *const *f, int F, std::array<v8, kLanesTo> *coef) {
+  for (int t = 0; t < F; ++t)
+    for (int b = 0; b < NF; ++b) coef[b][t] = splat<v8>(f[b][F - 1 - t]);
+}
+
+// Row offsets of the taps in a grid of `rows` rows per phase.
+void lane_offsets(int F, long rows, long *offs) {
+  for (int t = 0; t < F; ++t) offs[t] = 8 * ((t % 2) * rows + t / 2);
+}
+
+// keep_lanes: a block is 8 lanes of kColumns outputs, lane l holding outputs
+// i0 + l*kColumns + g, g < kColumns, whose samples start at
+// x[w0 + 2*(i0 + l*kColumns)]. Every output keeps the order and the terms of
+// keep() below. Returns the outputs done (whole blocks); the caller computes
+// the rest.
 
 template <int NF>
 long keep_lanes(const Pieces &x, const double *const *f, int F, long first, double *const *y, long n) {
   constexpr long block = 8 * kColumns;
   if (n < block || F < kLanesFrom || F > kLanesTo) return 0;
-  const int T = (F + 1) / 2;                       // taps of the longer phase
+  const int T = (F + 1) / 2;                         // taps of the longer phase
   const long rows = (kColumns + T - 1 + 7) / 8 * 8;  // rows of each phase, whole transposes
-  alignas(64) std::array<double, 2 * 8 * ((kColumns + kLanesTo / 2 + 7) / 8 * 8)> grid;
-  alignas(64) std::array<double, 8 * 2 * ((kColumns + kLanesTo / 2 + 7) / 8 * 8)> staged;
+  alignas(64) std::array<double, 2 * 8 * kLaneRows> grid;
+  alignas(64) std::array<double, 8 * 2 * kLaneRows> staged;
   alignas(64) std::array<double, NF * block> held;
   std::array<long, kLanesTo> offs;
   std::array<v8, kLanesTo> coef[NF];
-  for (int t = 0; t < F; ++t) {
-    offs[t] = 8 * ((t % 2) * rows + t / 2);
-    for (int b = 0; b < NF; ++b) coef[b][t] = splat<v8>(f[b][F - 1 - t]);
-  }
+  lane_taps<NF>(f, F, coef);
+  lane_offsets(F, rows, offs.data());
   const v8 *cf[NF];
-  for (int b = 0; b < NF; ++b) cf[b] = coef[b].data();
+  double *h[NF];
+  for (int b = 0; b < NF; ++b) cf[b] = coef[b].data(), h[b] = held.data() + b * block;
   const long w0 = first - (F - 1), lo = x.len[0], hi = x.len[0] + x.len[1];
   long i0 = 0;
   for (; i0 + block <= n; i0 += block) {
@@ -350,37 +401,76 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
         lane[l] = staged.data() + l * 2 * rows;
       }
     }
-    // Rows are made as the columns come to need them, so that the
-    // transposes overlap the sums of the columns before.
-    long ready = 0;
-    for (long g0 = 0; g0 < kColumns; g0 += 8) {
-      for (; ready < std::min(rows, g0 + 8 + T - 1); ready += 8)
-        for (int half = 0; half < 2; ++half) {
-          v8 r[8];
-          // Each lane's run is read as a stream of its own: fetched ahead
-          // (within the run), it does not wait on memory.
-          const long ahead = std::min(2 * ready + 8 * half + 64, 2 * rows - 1);
-          for (int l = 0; l < 8; ++l) {
-            r[l] = load<v8>(lane[l] + 2 * ready + 8 * half);
-            __builtin_prefetch(lane[l] + ahead);
-          }
-          transpose(r);
-          // r[c] is sample 2*ready + 8*half + c of every lane: row ready + 4*half + c/2 of phase c%2.
-          for (int c = 0; c < 8; ++c) store<v8>(grid.data() + 8 * ((c % 2) * rows + ready + 4 * half + c / 2), r[c]);
-        }
-      const double *s[NF];
-      double *out[NF];
-      for (int b = 0; b < NF; ++b) s[b] = grid.data() + 8 * g0, out[b] = held.data() + b * block + g0;
-      micro<v8, NF, true, 64, kColumns>(s, offs.data(), cf, F, out);
-    }
+    lane_block<NF>(lane, rows, kColumns, F, offs.data(), cf, grid.data(), h, true);
     // The block's outputs leave in one run per filter: written lane by lane
     // straight to memory, sixteen streams of stores that miss the cache
     // stall the loop. The copy compiles to a string move, which writes whole
     // lines without reading them first: measured faster here than moving
     // vectors (2^15 samples, 20 taps: 0.021 against 0.024 ms).
-    for (int b = 0; b < NF; ++b) std::copy_n(held.data() + b * block, block, y[b] + i0);
+    for (int b = 0; b < NF; ++b) std::copy_n(h[b], block, y[b] + i0);
   }
   return i0;
+}
+
+// The kernel over many signals (conv_keep2_signals) on up to 8 of them, one
+// per lane (lanes past `count` repeat signal 0, and their sums are
+// dropped). A block holds at most kColumns outputs of every signal; the
+// outputs that read a signal's head extension, and those from where the
+// rows would leave its middle piece, take blocks of their own, whose
+// samples are staged.
+void signals_group(const Pieces *x, int count, const double *const *f, int F, long first, double *const *y0,
+                   double *const *y1, long n, bool streaming) {
+  const int T = (F + 1) / 2;
+  alignas(64) std::array<double, 2 * 8 * kLaneRows> grid;
+  alignas(64) std::array<double, 8 * 2 * kLaneRows> staged;
+  alignas(64) std::array<double, 2 * 8 * kColumns> held;
+  std::array<long, kLanesTo> offs;
+  std::array<v8, kLanesTo> coef[2];
+  lane_taps<2>(f, F, coef);
+  const v8 *cf[2] = {coef[0].data(), coef[1].data()};
+  double *h[2] = {held.data(), held.data() + 8 * kColumns};
+  // Block outputs i0 + g read samples w0 + 2(i0 + g) + t of each signal, t < F.
+  const long w0 = first - (F - 1);
+  const long lo = x[0].len[0], hi = lo + x[0].len[1];
+  // Outputs from `inside` on read no sample before the middle piece.
+  const long inside = std::clamp((lo - w0 + 1) / 2, 0L, n);
+  for (long i0 = 0; i0 < n;) {
+    long nb = std::min(kColumns, n - i0);
+    if (i0 < inside) {
+      nb = std::min(nb, inside - i0);
+    } else {
+      // The longest run of whole groups of 8 whose rows lie in the middle
+      // piece, when there is one; the rest of the signal is staged.
+      const long avail = std::max(0L, (hi - (w0 + 2 * i0)) / 2);
+      const long fit = (avail / 8 * 8 - (T - 1)) / 8 * 8;
+      if (fit >= 8) nb = std::min(nb, fit);
+    }
+    const long rows = ((nb + 7) / 8 * 8 + T - 1 + 7) / 8 * 8;
+    lane_offsets(F, rows, offs.data());
+    const double *lane[8];
+    const long start = w0 + 2 * i0;
+    for (int l = 0; l < 8; ++l) {
+      const Pieces &s = x[l < count ? l : 0];
+      if (start >= s.len[0] && start + 2 * rows <= s.len[0] + s.len[1]) {
+        lane[l] = s.data[1] + (start - s.len[0]);
+      } else {
+        lane[l] = staged.data() + l * 2 * rows;
+        stage(s, start, 1, 2 * rows, staged.data() + l * 2 * rows);
+      }
+    }
+    lane_block<2>(lane, rows, nb, F, offs.data(), cf, grid.data(), h, false);
+    for (int l = 0; l < count; ++l)
+      for (int b = 0; b < 2; ++b) {
+        const double *src = h[b] + kColumns * l;
+        double *dst = (b == 0 ? y0 : y1)[l] + i0;
+        if (streaming)
+          stream<Avx512>(dst, src, nb);
+        else
+          std::copy_n(src, nb, dst);  // a string move: it writes whole lines without reading them first
+      }
+    i0 += nb;
+  }
+  if (streaming) end_streams();
 }
 
 // The forward kernel with step 2 for filters of at most kShortTaps taps, read
@@ -993,6 +1083,22 @@ void conv_up2(const double *cA, const double *fA, const double *cD, const double
   const double *cs[2] = {cA, cD};
   const double *fs[2] = {fA, fD};
   up_any<2>(cs, fs, n, F, phase, first, y, m);
+}
+
+void conv_keep2_signals(const Pieces *x, int count, const double *f0, const double *f1, int F, long first,
+                        double *const *y0, double *const *y1, int n, bool streaming) noexcept {
+  const double *f[2] = {f0, f1};
+  // Only the AVX-512 build runs the signals in lanes: with AVX2's four lanes
+  // the transposes cost more than they save (2-D 256 x 256 level in cache,
+  // 16 taps: 0.214 ms against 0.189 signal by signal).
+  if (F >= kLanesFrom && F <= kLanesTo && n > 0 && allowed == Vectors::avx512)
+    return on_avx512([&]<typename S>() {
+      for (int s = 0; s < count; s += 8)
+        signals_group(x + s, std::min(8, count - s), f, F, first, y0 + s, y1 + s, n, streaming);
+    });
+  // Signal by signal: streaming measured slower there (2-D 2048 x 2048, 8
+  // taps, the outputs of each signal streamed from a buffer: 8.0 against 5.7 ms).
+  for (int s = 0; s < count; ++s) conv_keep2(x[s], f0, f1, F, first, 2, y0[s], y1[s], n);
 }
 
 double sum_of_squares(const double *x, long n) noexcept {
