@@ -483,7 +483,11 @@ void signals_group(const Pieces *x, int count, const double *const *f, int F, lo
 // s[0 .. avail) and returns how many it did (whole groups).
 constexpr int kShortTaps = 8;
 
-bool short_forward(int F, int step) { return step == 2 && F <= kShortTaps; }
+// Calls of fewer outputs (the lines of a 3-D transform) measured faster
+// staged: the in-place kernel's set-up and its ends weigh on them.
+constexpr long kShortFrom = 256;
+
+bool short_forward(int F, int step, long n) { return step == 2 && F <= kShortTaps && n >= kShortFrom; }
 
 template <typename V>
 [[gnu::always_inline]] inline void split_pair(const double *p, V &ev, V &od) {
@@ -580,7 +584,7 @@ long keep_short_any(const double *s, long avail, const double *const *f, int F, 
 template <typename S, int NF>
 void keep(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
   if (F > kMaxTaps) return keep_plain<NF>(x, f, F, first, step, y, n);
-  if (short_forward(F, step)) {
+  if (short_forward(F, step, n)) {
     // Output i reads samples first + 2i - (F-1) .. first + 2i. From output lo
     // on they start inside the middle piece, at a 64-byte boundary where the
     // samples' alignment allows it (each output moves 16 bytes on): loads of
@@ -1027,7 +1031,8 @@ void keep_any(const Pieces &x, const double *const *f, int F, long first, int st
   if (dil != 1 || in_middle(x, F, first, step, n, dil))
     dispatch([&]<typename S>() { keep_dilated<S, NF>(x, f, F, first, step, y, n, dil); }, F);
   else
-    dispatch([&]<typename S>() { keep<S, NF>(x, f, F, first, step, y, n); }, short_forward(F, step) ? kWideFrom : F);
+    dispatch([&]<typename S>() { keep<S, NF>(x, f, F, first, step, y, n); },
+             short_forward(F, step, n) ? kWideFrom : F);
 }
 
 template <int NB>

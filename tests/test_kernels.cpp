@@ -90,10 +90,12 @@ TEST(Kernels, EveryInstructionSetGivesTheSameBits) {
 TEST(Kernels, ShortForwardFiltersMatchTheLiteralSums) {
   const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(17);
-  Vec store(400 + 8);
+  // Calls of 256 outputs or more take the in-place path (L from about 512).
+  const std::vector<int> lengths = {1, 2, 9, 31, 32, 33, 47, 64, 65, 400, 509, 510, 511, 512, 513, 545, 577, 1100};
+  Vec store(1100 + 8);
   for (int F = 1; F <= 9; ++F) {
     const Vec f0 = ref::random_vec(rng, F), f1 = ref::random_vec(rng, F);
-    for (int L : {1, 2, 9, 31, 32, 33, 47, 64, 65, 66, 97, 130, 400}) {
+    for (int L : lengths) {
       for (int shift = 0; shift < 8; ++shift) {
         const Vec x = ref::random_vec(rng, L), head = ref::random_vec(rng, F % 3), tail = ref::random_vec(rng, 2);
         std::copy(x.begin(), x.end(), store.begin() + shift);
