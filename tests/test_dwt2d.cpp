@@ -51,6 +51,24 @@ Mat inverse_per(const Subbands &s, const Vec &lo, const Vec &hi, int oR, int oC)
   return out;
 }
 
+// The periodic inverse built from the 1-D one: idwt_neo_per down every
+// column pair of the subbands, then along every row pair.
+Mat per_by_lines(const Subbands &s, const Vec &lo, const Vec &hi, int oR, int oC) {
+  const int r = s.a.r, c = s.a.c, L = static_cast<int>(lo.size());
+  Mat P(oR, c), Q(oR, c), want(oR, oC);
+  for (int k = 0; k < c; ++k) {
+    idwt_neo_per(&s.a.v[r * k], &s.h.v[r * k], r, lo.data(), hi.data(), L, &P.v[oR * k], oR);
+    idwt_neo_per(&s.v.v[r * k], &s.d.v[r * k], r, lo.data(), hi.data(), L, &Q.v[oR * k], oR);
+  }
+  for (int i = 0; i < oR; ++i) {
+    const Vec p = P.row(i), q = Q.row(i);
+    Vec y(oC);
+    idwt_neo_per(p.data(), q.data(), c, lo.data(), hi.data(), L, y.data(), oC);
+    want.set_row(i, y);
+  }
+  return want;
+}
+
 double max_err(const Mat &a, const Mat &b) {
   double e = 0;
   for (size_t k = 0; k < a.v.size(); ++k) e = std::max(e, std::fabs(a.v[k] - b.v[k]));
@@ -200,18 +218,7 @@ TEST_P(Dwt2DBits, LargeMatricesMatchTheirLiteralComposition) {
     EXPECT_TRUE(ref2::same_bits(got.a, want.a) && ref2::same_bits(got.h, want.h) && ref2::same_bits(got.v, want.v) &&
                 ref2::same_bits(got.d, want.d));
     if (mode == PER) {  // against the 1-D periodic inverse on every line
-      Mat P(m, oC), Q(m, oC), y(m, n);
-      for (int k = 0; k < oC; ++k) {
-        idwt_neo_per(&got.a.v[oR * k], &got.h.v[oR * k], oR, f0.data(), f1.data(), L, &P.v[m * k], m);
-        idwt_neo_per(&got.v.v[oR * k], &got.d.v[oR * k], oR, f0.data(), f1.data(), L, &Q.v[m * k], m);
-      }
-      for (int i = 0; i < m; ++i) {
-        const Vec p = P.row(i), q = Q.row(i);
-        Vec row(n);
-        idwt_neo_per(p.data(), q.data(), oC, f0.data(), f1.data(), L, row.data(), n);
-        y.set_row(i, row);
-      }
-      EXPECT_TRUE(ref2::same_bits(inverse_per(got, f0, f1, m, n), y));
+      EXPECT_TRUE(ref2::same_bits(inverse_per(got, f0, f1, m, n), per_by_lines(got, f0, f1, m, n)));
     } else {
       EXPECT_TRUE(ref2::same_bits(inverse(got, f0, f1, m, n), ref2::idwt2D_neo(got, f0, f1, f0, f1, m, n)));
     }
@@ -320,18 +327,8 @@ TEST(Dwt2D, PeriodicInverseIsTheOneDimensionalOneOnEveryLine) {
     const Vec lo = ref::random_vec(rng, L), hi = ref::random_vec(rng, L);
     const Subbands s{ref2::random_mat(rng, r, c), ref2::random_mat(rng, r, c), ref2::random_mat(rng, r, c),
                      ref2::random_mat(rng, r, c)};
-    Mat P(oR, c), Q(oR, c), want(oR, oC);
-    for (int k = 0; k < c; ++k) {
-      idwt_neo_per(&s.a.v[r * k], &s.h.v[r * k], r, lo.data(), hi.data(), L, &P.v[oR * k], oR);
-      idwt_neo_per(&s.v.v[r * k], &s.d.v[r * k], r, lo.data(), hi.data(), L, &Q.v[oR * k], oR);
-    }
-    for (int i = 0; i < oR; ++i) {
-      const Vec p = P.row(i), q = Q.row(i);
-      Vec y(oC);
-      idwt_neo_per(p.data(), q.data(), c, lo.data(), hi.data(), L, y.data(), oC);
-      want.set_row(i, y);
-    }
-    EXPECT_TRUE(ref2::same_bits(inverse_per(s, lo, hi, oR, oC), want)) << r << "x" << c << " L " << L;
+    EXPECT_TRUE(ref2::same_bits(inverse_per(s, lo, hi, oR, oC), per_by_lines(s, lo, hi, oR, oC)))
+        << r << "x" << c << " L " << L;
   }
 }
 
