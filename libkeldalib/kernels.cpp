@@ -246,6 +246,11 @@ void stage_split(const Pieces &x, long p0, long count, double *ev, double *od) {
   if (b > a) split<V>(x.data[1] + (p0 + 2 * a - lo), ev + a, od + a, b - a);
 }
 
+// Pairs of samples from address `at` to the next 64-byte boundary, when
+// `at` is 16-byte aligned (0 otherwise): where a run that moves on two
+// samples at a time starts loading or storing whole cache lines.
+long pairs_to_line(std::uintptr_t at) { return at % 16 == 0 ? static_cast<long>(-(at / 16) & 3) : 0; }
+
 double sample(const Pieces &x, long p) {
   for (int k = 0; k < 3; ++k) {
     if (p >= 0 && p < x.len[k]) return x.data[k][p];
@@ -591,8 +596,9 @@ void keep(const Pieces &x, const double *const *f, int F, long first, int step, 
     // whole cache lines.
     const long g = x.len[0];
     long lo = std::clamp(-floor_div(first - (F - 1) - g, 2L), 0L, n);
-    const auto at = reinterpret_cast<std::uintptr_t>(x.data[1]) + sizeof(double) * (first + 2 * lo - (F - 1) - g);
-    if (at % 16 == 0) lo = std::min(n, lo + static_cast<long>(-(at / 16) & 3));
+    const long skip = pairs_to_line(reinterpret_cast<std::uintptr_t>(x.data[1]) +
+                                    sizeof(double) * (first + 2 * lo - (F - 1) - g));
+    lo = std::min(n, lo + skip);
     const long base = first + 2 * lo - (F - 1) - g;
     double *mid[NF];
     for (int b = 0; b < NF; ++b) mid[b] = y[b] + lo;
@@ -909,8 +915,7 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
   std::array<double, 2 * kBlock> held;
   // The first block ends where the outputs meet a 64-byte boundary (if
   // their alignment allows), so that the later ones store whole lines.
-  const auto at = reinterpret_cast<std::uintptr_t>(y);
-  const long lead = at % 16 == 0 ? static_cast<long>(-(at / 16) & 3) : 0;
+  const long lead = pairs_to_line(reinterpret_cast<std::uintptr_t>(y));
   auto blocks = [&](const auto &bounds) {
     for (long r0 = 0, nb; r0 < pairs; r0 += nb) {
       nb = std::min(r0 == 0 && lead > 0 ? lead : kBlock, pairs - r0);

@@ -141,7 +141,7 @@ void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0,
   }
 }
 
-long signals_edge_length(int F) noexcept { return kSignals * (2L * F + 1); }
+long signals_edge_length(int F) noexcept { return kSignals * static_cast<long>(dwt1d::neo_edge_length(F)); }
 
 void forward_signals(const double *x, int L, long stride, long count, Filters f, int F, int mode, bool extended,
                      long first, double *lo, double *hi, long outStride, int n, double *edges,
@@ -156,7 +156,7 @@ void forward_signals(const double *x, int L, long stride, long count, Filters f,
         p[s] = kernel::Pieces{};
         p[s].data[1] = signal, p[s].len[1] = L;
       } else {
-        p[s] = extension::edged(signal, L, F, mode, edges + s * (2L * F + 1));
+        p[s] = extension::edged(signal, L, F, mode, edges + s * static_cast<long>(dwt1d::neo_edge_length(F)));
       }
       a[s] = lo + (s0 + s) * outStride, d[s] = hi + (s0 + s) * outStride;
     }
