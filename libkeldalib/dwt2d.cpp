@@ -122,29 +122,6 @@ constexpr int kMinColumns = 2, kMaxColumns = 128;
 // (K + F) / 2 + 1 columns).
 int ring_slots(int K, int F) { return (K + F) / 2 + 2; }
 
-// One column of the inverse's column pass: m samples from the n-coefficient
-// columns a and d. The kernel stages a copy of every block whose window
-// reaches past either end of the coefficients (a quarter of a 2048-sample
-// column's blocks at each end), so a plain level computes the samples whose
-// window lies inside in a call of their own, read in place, and only the few
-// at each end through calls that stage. Every sample sums the same terms.
-void inverse_column(const double *a, const double *d, int n, Filters f, int F, double *out, int m, bool per,
-                    double *scratch) {
-  using kelda::dwt1d::idwt_line_window;
-  const long first = kelda::dwt1d::idwt_first(n, m, F, per);
-  // [lo, hi): samples whose every read lies inside, with a margin for the
-  // kernel's window; lo rounded up to a whole 64-byte line of the output.
-  const long lo = (std::max(0L, F - first) + 7) / 8 * 8;
-  const long hi = lo + (std::min<long>(m, 2L * n - first - 6) - lo) / 2 * 2;
-  if (per || hi - lo < 64) {
-    idwt_line_window(a, d, n, f.low, f.high, F, m, 0, m, per, out, scratch);
-    return;
-  }
-  idwt_line_window(a, d, n, f.low, f.high, F, m, 0, lo, false, out, scratch);
-  idwt_line_window(a, d, n, f.low, f.high, F, m, lo, hi, false, out + lo, scratch);
-  idwt_line_window(a, d, n, f.low, f.high, F, m, hi, m, false, out + hi, scratch);
-}
-
 int inverse_strip(int m, int F) {
   const long fit = kCacheBytes / (2L * static_cast<long>(sizeof(double)) * std::max(m, 1));
   return static_cast<int>(std::clamp<long>(2 * (fit - 2) - F, kMinColumns, kMaxColumns));
@@ -223,8 +200,8 @@ bool inverse(const double *cA, const double *cH, const double *cV, const double 
     if (!per) w.lo = std::max(w.lo, 0L), w.hi = std::min(w.hi, static_cast<long>(c));
     for (long u = std::max(w.lo, have); u < w.hi; ++u) {
       const long in = static_cast<long>(r) * column(u);
-      inverse_column(cA + in, cH + in, r, col, F, P + slot(u), oR, per, ws.edge.data());
-      inverse_column(cV + in, cD + in, r, col, F, Q + slot(u), oR, per, ws.edge.data());
+      kelda::lines::inverse_signal(cA + in, cH + in, r, col, F, P + slot(u), oR, per, ws.edge.data());
+      kelda::lines::inverse_signal(cV + in, cD + in, r, col, F, Q + slot(u), oR, per, ws.edge.data());
     }
     have = std::max(have, w.hi);
     for (long u = w.lo; u < w.hi; ++u) ws.table.a[column(u)] = P + slot(u), ws.table.d[column(u)] = Q + slot(u);

@@ -41,7 +41,7 @@ struct Axis {
 constexpr long kSliceBatch = 4;
 
 void inverse_line(const double *a, const double *d, int n, Axis x, double *out, int m, bool per, double *scratch) {
-  kelda::dwt1d::idwt_line(a, d, n, x.f.low, x.f.high, x.F, out, m, per, scratch);
+  kelda::lines::inverse_signal(a, d, n, x.f, x.F, out, m, per, scratch);
 }
 
 // A d1 x d2 x d3 volume, `count` of them one after another: each side at

@@ -164,4 +164,31 @@ void forward_signals(const double *x, int L, long stride, long count, Filters f,
   }
 }
 
+constexpr int kInPlaceFrom = 1024;
+
+void inverse_signal(const double *a, const double *d, int n, Filters f, int F, double *out, int m, bool per,
+                    double *scratch) noexcept {
+  // The kernel stages a copy of every block whose window reaches past
+  // either end of the coefficients, a large share of the blocks of a signal
+  // of a few thousand samples, so a long plain level computes the samples
+  // whose window lies inside in a call of their own, read in place, and only
+  // the few at each end through calls that stage. Every sample sums the same
+  // terms. Shorter signals stay one call: three calls measured slower there
+  // (idwt3 256^3, 8 taps, 256-sample lines: 44 against 53 ms; idwt2D_neo
+  // 512^2: 0.42 against 0.44 ms; 2048^2: 9.5 against 8.4 ms).
+  using dwt1d::idwt_line_window;
+  const long first = dwt1d::idwt_first(n, m, F, per);
+  // [lo, hi): samples whose every read lies inside, with a margin for the
+  // kernel's window; lo rounded up to a whole 64-byte line of the output.
+  const long lo = (std::max(0L, F - first) + 7) / 8 * 8;
+  const long hi = lo + (std::min<long>(m, 2L * n - first - 6) - lo) / 2 * 2;
+  if (per || m < kInPlaceFrom || hi - lo < 64) {
+    idwt_line_window(a, d, n, f.low, f.high, F, m, 0, m, per, out, scratch);
+    return;
+  }
+  idwt_line_window(a, d, n, f.low, f.high, F, m, 0, lo, false, out, scratch);
+  idwt_line_window(a, d, n, f.low, f.high, F, m, lo, hi, false, out + lo, scratch);
+  idwt_line_window(a, d, n, f.low, f.high, F, m, hi, m, false, out + hi, scratch);
+}
+
 }  // namespace kelda::lines

@@ -95,4 +95,10 @@ void forward_signals(const double *x, int L, long stride, long count, Filters f,
                      long first, double *lo, double *hi, long outStride, int n, double *edges,
                      bool streaming) noexcept;
 
+// Inverse level of one signal: the m samples that kelda::dwt1d::idwt_line
+// makes from the n coefficients at a and d (periodic or not), bit for bit;
+// `scratch` holds dwt1d::per_scratch_length(F) doubles.
+void inverse_signal(const double *a, const double *d, int n, Filters f, int F, double *out, int m, bool per,
+                    double *scratch) noexcept;
+
 }  // namespace kelda::lines

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -204,12 +205,14 @@ TEST_P(Dwt2DBits, InverseVariantsMatchTheirLiteralComposition) {
 // Matrices large enough that the forward level works in several column
 // strips and the inverse in several row bands, the last ones partial; with
 // 18 taps the forward's column pass runs several columns at once (on
-// AVX-512), each column spanning several blocks of outputs.
+// AVX-512), each column spanning several blocks of outputs. Columns of over
+// a thousand samples take the inverse column pass that reads their middle
+// in place.
 TEST_P(Dwt2DBits, LargeMatricesMatchTheirLiteralComposition) {
   const int mode = GetParam();
   std::mt19937_64 rng(400 + mode);
-  for (const int L : {5, 18}) {
-    const int m = 531, n = 290;
+  for (const auto &[m, n, L] : {std::array{531, 290, 5}, std::array{531, 290, 18}, std::array{1101, 12, 5},
+                                std::array{1100, 9, 18}}) {
     const Mat x = ref2::random_mat(rng, m, n);
     const Vec f0 = ref::random_vec(rng, L), f1 = ref::random_vec(rng, L);
     const int oR = neo_size(m, L, mode), oC = neo_size(n, L, mode);
