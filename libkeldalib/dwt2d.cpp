@@ -115,7 +115,12 @@ void strip_cols(const double *R, int m, int rowsOut, Filters f, int F, int mode,
 // two results (P from cA and cH, Q from cV and cD); each such column is
 // computed whole, once, into a ring of slots as the strips move right, and
 // read by every strip whose window holds it. A strip is as wide as lets
-// the ring fit in kCacheBytes, within these bounds.
+// the ring fit in kRingBytes, within these bounds. A ring larger than the
+// second-level cache measured faster than one inside it (waverec2 2048 x
+// 2048, 5 levels, with 2 MB against 512 KB: 8 taps 8.1 against 8.8 ms, 16
+// taps 16.8 against 18.9 ms; 1 MB and 4 MB no better than 2 MB): fewer,
+// wider strips each re-read fewer shared columns and set up fewer lines.
+constexpr long kRingBytes = 2L << 20;
 constexpr int kMinColumns = 2, kMaxColumns = 128;
 
 // Slots of the ring that a strip of K columns needs (its window is at most
@@ -123,7 +128,7 @@ constexpr int kMinColumns = 2, kMaxColumns = 128;
 int ring_slots(int K, int F) { return (K + F) / 2 + 2; }
 
 int inverse_strip(int m, int F) {
-  const long fit = kCacheBytes / (2L * static_cast<long>(sizeof(double)) * std::max(m, 1));
+  const long fit = kRingBytes / (2L * static_cast<long>(sizeof(double)) * std::max(m, 1));
   return static_cast<int>(std::clamp<long>(2 * (fit - 2) - F, kMinColumns, kMaxColumns));
 }
 
