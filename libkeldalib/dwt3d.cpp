@@ -40,6 +40,11 @@ struct Axis {
 // (see inverse3).
 constexpr long kSliceBatch = 4;
 
+// Asks the cache for the n values at p (a slice of the input read soon).
+void prefetch(const double *p, long n) {
+  for (long t = 0; t < n; t += 8) __builtin_prefetch(p + t, 0, 1);
+}
+
 void inverse_line(const double *a, const double *d, int n, Axis x, double *out, int m, bool per, double *scratch) {
   kelda::lines::inverse_signal(a, d, n, x.f, x.F, out, m, per, scratch);
 }
@@ -111,6 +116,13 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   const long first2 = neo_first(d2, F2, mode);
   auto make_slice = [&](long k) {
     const double *slice = in + k * s1;
+    // The slices between the ends are made in order: the next one is asked
+    // for whole before this one's passes run, which otherwise wait for
+    // memory (dwt3 256^3, 8 taps: 41.8 ms; with every slice the same one,
+    // in cache, 33.4 ms; with the next asked for ahead, 39.4 ms; 4 taps 44.9
+    // against 41.8 ms). Asked for in four parts between the passes it gained
+    // less (59.7 against 56.6 ms for the whole, under heavier load).
+    if (k >= reach && k + 1 < highEnd) prefetch(slice + s1, s1);
     for (long e = 0; e < N2; ++e)
       rows.a[e] = e < F2 ? head2 + d1 * e : e < F2 + d2 ? slice + d1 * (e - F2) : rowTail + d1 * (e - F2 - d2);
     kelda::extension::edges_of_lines(rows.a + F2, d1, d2, F2, mode, head2, rowTail);
