@@ -321,6 +321,9 @@ void keep_phases(const Pieces &x, const double *const *f, int F, long first, int
 // slower: the transposes cost them more than they save).
 constexpr long kColumns = 128;  // outputs of a lane in one block, at most
 constexpr int kLanesFrom = 16, kLanesTo = 64;
+// Outputs of a filter from which keep_lanes holds each block's sums and
+// copies them out (32 MiB).
+constexpr long kHoldFrom = (32L << 20) / sizeof(double);
 // Rows of each phase a block of kColumns outputs may read.
 constexpr long kLaneRows = (kColumns + kLanesTo / 2 + 7) / 8 * 8;
 
@@ -385,14 +388,20 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
   const long rows = (kColumns + T - 1 + 7) / 8 * 8;  // rows of each phase, whole transposes
   alignas(64) std::array<double, 2 * 8 * kLaneRows> grid;
   alignas(64) std::array<double, 8 * 2 * kLaneRows> staged;
-  alignas(64) std::array<double, NF * block> held;
   std::array<long, kLanesTo> offs;
   std::array<v8, kLanesTo> coef[NF];
   lane_taps<NF>(f, F, coef);
   lane_offsets(F, rows, offs.data());
   const v8 *cf[NF];
-  double *h[NF];
-  for (int b = 0; b < NF; ++b) cf[b] = coef[b].data(), h[b] = held.data() + b * block;
+  for (int b = 0; b < NF; ++b) cf[b] = coef[b].data();
+  // Outputs that fit in the cache take the sums straight from the
+  // transposes, a 64-byte run per lane and filter for each group of 8
+  // outputs (2^20 samples, 20 taps: 0.79 against 0.88 ms held and copied
+  // out). Larger ones are held a block at a time and copied out by a string
+  // move, which writes whole lines without reading them first: the direct
+  // stores' reads of every line took 2^24 samples from 25 to 35 ms.
+  const bool direct = n < kHoldFrom;
+  alignas(64) std::array<double, NF * block> held;
   const long w0 = first - (F - 1), lo = x.len[0], hi = x.len[0] + x.len[1];
   long i0 = 0;
   for (; i0 + block <= n; i0 += block) {
@@ -406,13 +415,11 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
         lane[l] = staged.data() + l * 2 * rows;
       }
     }
-    lane_block<NF>(lane, rows, kColumns, F, offs.data(), cf, grid.data(), h, true);
-    // The block's outputs leave in one run per filter: written lane by lane
-    // straight to memory, sixteen streams of stores that miss the cache
-    // stall the loop. The copy compiles to a string move, which writes whole
-    // lines without reading them first: measured faster here than moving
-    // vectors (2^15 samples, 20 taps: 0.021 against 0.024 ms).
-    for (int b = 0; b < NF; ++b) std::copy_n(h[b], block, y[b] + i0);
+    double *out[NF];
+    for (int b = 0; b < NF; ++b) out[b] = direct ? y[b] + i0 : held.data() + b * block;
+    lane_block<NF>(lane, rows, kColumns, F, offs.data(), cf, grid.data(), out, true);
+    if (!direct)
+      for (int b = 0; b < NF; ++b) std::copy_n(out[b], block, y[b] + i0);
   }
   return i0;
 }
