@@ -762,9 +762,12 @@ inline void micro_pair(const double *const *src, const B &bounds, const typename
           if constexpr (vec) {
             v[q] = load<V>(src[b] + u + lanes * q);
 #if !defined(__clang__)
-            // Keeps the loaded vector in a register: folded into each
-            // multiply, it would be loaded once per parity.
-            if constexpr (!std::is_same_v<S, Baseline>) asm("" : "+v"(v[q]));
+            // Keeps the loaded vector in a register on AVX2: folded into
+            // each multiply, it would be loaded once per parity. On AVX-512
+            // GCC then stores every loaded vector to the stack, and letting
+            // it fold the loads ran faster (20 taps: 2^15 samples 0.023
+            // against 0.025 ms, 2^20 0.87 against 0.92 ms).
+            if constexpr (std::is_same_v<S, Avx2>) asm("" : "+v"(v[q]));
 #endif
           } else
             v[q] = src[b][u + q];
