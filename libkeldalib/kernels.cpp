@@ -282,33 +282,47 @@ void keep_plain(const Pieces &x, const double *const *f, int F, long first, int 
 // Block outputs i0 + r read x[w0 + step*r + (F-1-j)], w0 = first + step*i0 - (F-1):
 // tap j reads phase (F-1-j) % step of the staged window at offset (F-1-j) / step.
 template <typename S, int NF>
-void keep_phases(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
-  using V = typename S::V;
-  std::array<long, kMaxTaps> offs;
-  std::array<V, kMaxTaps> coef[NF];
-  const long phaseLen = kBlock + (F - 1) / step + 1;
-  for (int t = 0; t < F; ++t) {
-    const int k = t, j = F - 1 - t;  // taps from the last to the first
-    offs[t] = (k % step) * phaseLen + k / step;
-    for (int b = 0; b < NF; ++b) coef[b][t] = splat<V>(f[b][j]);
-  }
-  std::array<double, 2 * (kBlock + kMaxTaps + 1)> buf;
-  const double *src[NF];
-  const V *cf[NF];
-  for (int b = 0; b < NF; ++b) src[b] = buf.data(), cf[b] = coef[b].data();
-  for (long i0 = 0; i0 < n; i0 += kBlock) {
-    const long nb = std::min(kBlock, n - i0);
-    const long w0 = first + step * i0 - (F - 1);
-    const long need = nb + (F - 1) / step + 1;
-    if (step == 2) {
-      stage_split<typename S::V>(x, w0, need, buf.data(), buf.data() + phaseLen);
-    } else {
-      for (int ph = 0; ph < step; ++ph) stage(x, w0 + ph, step, need, buf.data() + ph * phaseLen);
+class Phases {
+ public:
+  Phases(const double *const *f, int F, int step) : F_(F), step_(step), phaseLen_(kBlock + (F - 1) / step + 1) {
+    for (int t = 0; t < F; ++t) {
+      const int k = t, j = F - 1 - t;  // taps from the last to the first
+      offs_[t] = (k % step) * phaseLen_ + k / step;
+      for (int b = 0; b < NF; ++b) coef_[b][t] = splat<V>(f[b][j]);
     }
-    double *out[NF];
-    for (int b = 0; b < NF; ++b) out[b] = y[b] + i0;
-    run<S, NF, true>(src, offs.data(), cf, F, out, nb);
   }
+
+  void operator()(const Pieces &x, long first, double *const *y, long n) {
+    const double *src[NF];
+    const V *cf[NF];
+    for (int b = 0; b < NF; ++b) src[b] = buf_.data(), cf[b] = coef_[b].data();
+    for (long i0 = 0; i0 < n; i0 += kBlock) {
+      const long nb = std::min(kBlock, n - i0);
+      const long w0 = first + step_ * i0 - (F_ - 1);
+      const long need = nb + (F_ - 1) / step_ + 1;
+      if (step_ == 2) {
+        stage_split<V>(x, w0, need, buf_.data(), buf_.data() + phaseLen_);
+      } else {
+        for (int ph = 0; ph < step_; ++ph) stage(x, w0 + ph, step_, need, buf_.data() + ph * phaseLen_);
+      }
+      double *out[NF];
+      for (int b = 0; b < NF; ++b) out[b] = y[b] + i0;
+      run<S, NF, true>(src, offs_.data(), cf, F_, out, nb);
+    }
+  }
+
+ private:
+  using V = typename S::V;
+  int F_, step_;
+  long phaseLen_;
+  std::array<long, kMaxTaps> offs_;
+  std::array<V, kMaxTaps> coef_[NF];
+  std::array<double, 2 * (kBlock + kMaxTaps + 1)> buf_;
+};
+
+template <typename S, int NF>
+void keep_phases(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
+  Phases<S, NF>(f, F, step)(x, first, y, n);
 }
 
 // The forward kernel with step 2 on 512-bit vectors, each lane its own run
@@ -1118,6 +1132,18 @@ void conv_keep2_signals(const Pieces *x, int count, const double *f0, const doub
     });
   // Signal by signal: streaming measured slower there (2-D 2048 x 2048, 8
   // taps, the outputs of each signal streamed from a buffer: 8.0 against 5.7 ms).
+  // Signals too short for the in-place and lane kernels all take the staged
+  // one: its taps are set up once for the whole group.
+  if (F <= kMaxTaps && n < kShortFrom)
+    return dispatch(
+        [&]<typename S>() {
+          Phases<S, 2> phases(f, F, 2);
+          for (int s = 0; s < count; ++s) {
+            double *y[2] = {y0[s], y1[s]};
+            phases(x[s], first, y, n);
+          }
+        },
+        F);
   for (int s = 0; s < count; ++s) conv_keep2(x[s], f0, f1, F, first, 2, y0[s], y1[s], n);
 }
 
