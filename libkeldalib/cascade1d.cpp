@@ -39,6 +39,16 @@ struct Level {
 // Doubles in a cache line.
 constexpr long kLine = 64 / sizeof(double);
 
+// The first-level coefficients of one call of kernel::haar_levels3 are a
+// multiple of this.
+constexpr long kThree = 32;
+
+// Levels of at least this many samples (16 MiB) take three levels at a time:
+// it pays where the level streams from memory (2^24-sample haar
+// decomposition, 23 levels: 15.1 against 16.2 ms), not where it lies in the
+// cache (2^20 samples: 0.70 against 0.64 ms).
+constexpr long kThreeFrom = 1L << 21;
+
 constexpr long kRecord = (sizeof(Level) + sizeof(double) - 1) / sizeof(double);
 
 bool wraps(int mode) { return mode == PPD || mode == PER; }
@@ -125,13 +135,17 @@ class Cascade {
   // for the tail extension.
   bool room(Level &l, long count) const {
     if (l.cap - (l.wend - l.wbeg) >= count) return true;
+    compact(l);
+    return l.cap - (l.wend - l.wbeg) >= count;
+  }
+
+  void compact(Level &l) const {
     const long keep = std::min(lo(l, l.next), l.wend - extension::ends_needed(l.M, F_));
     const long q = l.wbeg + (std::max(l.wbeg, keep) - l.wbeg) / kLine * kLine;
     if (q > l.wbeg) {
       std::memmove(l.win, l.win + (q - l.wbeg), static_cast<std::size_t>(l.wend - q) * sizeof(double));
       l.wbeg = q;
     }
-    return l.cap - (l.wend - l.wbeg) >= count;
   }
 
   // `count` samples were appended to the window of l.
@@ -145,9 +159,49 @@ class Cascade {
     }
   }
 
-  // Computes the next `count` coefficients of level k and hands the
-  // approximations on; false when the next level has no room yet.
+  // Where the next `count` approximations of level k go: the window of the
+  // level below (null if it has no room yet) or, for the last level, the
+  // caller's vector.
+  double *landing(int k, long count) const {
+    if (k + 1 == N_) return coefs_ + lv_[k].next;
+    Level &b = lv_[k + 1];
+    return room(b, count) ? b.win + (b.wend - b.wbeg) : nullptr;
+  }
+
+  // With two-tap filters and a long level k, levels k, k+1 and k+2
+  // computed together in one pass (kernel::haar_levels3), each level's approximations feeding the
+  // next in registers: the levels below the first then cost little beyond
+  // their stores. It takes the next coefficients of level k whose samples
+  // lie in its window, as long as levels k+1 and k+2 have consumed every
+  // sample they received (so that their next coefficients read exactly what
+  // the level above makes). Returns the coefficients done (0: none).
+  long push_three(int k, long count) {
+    if (F_ != 2 || k + 2 >= N_ || lv_[k].M < kThreeFrom) return 0;
+    Level &l = lv_[k], &b = lv_[k + 1], &c = lv_[k + 2];
+    const long s0 = lo(l, l.next);
+    if (s0 < std::max(0L, l.wbeg) || lo(b, b.next) != b.wend || lo(c, c.next) != c.wend) return 0;
+    const long m = std::min(count, (l.wend - s0) / 2) / kThree * kThree;
+    if (m == 0) return 0;
+    // Levels k+1 and k+2 read none of their window's samples but the last
+    // few: each call writes their new samples from the start of the window,
+    // where the last call's lie in the cache.
+    compact(b), compact(c);
+    double *a[3] = {landing(k, m), landing(k + 1, m / 2), landing(k + 2, m / 4)};
+    if (a[0] == nullptr || a[1] == nullptr || a[2] == nullptr) return 0;
+    double *d[3] = {l.cD + l.next, b.cD + b.next, c.cD + c.next};
+    kernel::haar_levels3(l.in + (s0 - l.wbeg), m, lowD_, highD_, a, d);
+    for (int j = 0; j < 3; ++j) {
+      lv_[k + j].next += m >> j;
+      if (k + j + 1 < N_) received(lv_[k + j + 1], m >> j);
+    }
+    return m;
+  }
+
+  // Computes the next `count` coefficients of level k (or some of them, in
+  // three levels at once) and hands the approximations on; false when the
+  // next level has no room yet.
   bool push(int k, long count) {
+    if (push_three(k, count) > 0) return true;
     Level &l = lv_[k];
     double *a = coefs_ + l.next;
     if (k + 1 < N_) {

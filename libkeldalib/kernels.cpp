@@ -979,6 +979,56 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
   if (streaming) end_streams();
 }
 
+// One step of a two-tap level on 2 * lanes samples held in two vectors:
+// the lanes approximations and details they make, summed as keep_short sums
+// them (the sample of the last tap first, from +0).
+template <typename V>
+struct Step {
+  V a, d;
+};
+
+template <typename V>
+[[gnu::always_inline]] inline Step<V> two_taps(const V &x0, const V &x1, const V *c) {
+  V ev, od;
+  if constexpr (sizeof(V) == sizeof(v8)) {
+    ev = __builtin_shufflevector(x0, x1, 0, 2, 4, 6, 8, 10, 12, 14);
+    od = __builtin_shufflevector(x0, x1, 1, 3, 5, 7, 9, 11, 13, 15);
+  } else {
+    ev = __builtin_shufflevector(x0, x1, 0, 2, 4, 6);
+    od = __builtin_shufflevector(x0, x1, 1, 3, 5, 7);
+  }
+  const V zero = {};
+  Step<V> s;
+  s.a = ev * c[0] + zero;
+  s.a = od * c[1] + s.a;
+  s.d = ev * c[2] + zero;
+  s.d = od * c[3] + s.d;
+  return s;
+}
+
+// haar_levels3: a group of 8 vectors of samples makes 4 vectors of each
+// kind on the first level, 2 on the second and 1 on the third.
+template <typename S>
+void levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d) {
+  using V = typename S::V;
+  constexpr int lanes = sizeof(V) / sizeof(double);
+  const V c[4] = {splat<V>(f0[1]), splat<V>(f0[0]), splat<V>(f1[1]), splat<V>(f1[0])};
+  // Local copies of the pointers: the stores cannot change them.
+  double *const a0 = a[0], *const a1 = a[1], *const a2 = a[2];
+  double *const d0 = d[0], *const d1 = d[1], *const d2 = d[2];
+  for (long i = 0; i + 4 * lanes <= n; i += 4 * lanes) {
+    Step<V> s1[4], s2[2];
+    for (int q = 0; q < 4; ++q)
+      s1[q] = two_taps(load<V>(x + 2 * i + 2 * lanes * q), load<V>(x + 2 * i + 2 * lanes * q + lanes), c);
+    for (int q = 0; q < 2; ++q) s2[q] = two_taps(s1[2 * q].a, s1[2 * q + 1].a, c);
+    const Step<V> s3 = two_taps(s2[0].a, s2[1].a, c);
+    for (int q = 0; q < 4; ++q) store<V>(a0 + i + lanes * q, s1[q].a), store<V>(d0 + i + lanes * q, s1[q].d);
+    for (int q = 0; q < 2; ++q) store<V>(a1 + i / 2 + lanes * q, s2[q].a), store<V>(d1 + i / 2 + lanes * q, s2[q].d);
+    store<V>(a2 + i / 4, s3.a);
+    store<V>(d2 + i / 4, s3.d);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -1145,6 +1195,11 @@ void conv_keep2_signals(const Pieces *x, int count, const double *f0, const doub
         },
         F);
   for (int s = 0; s < count; ++s) conv_keep2(x[s], f0, f1, F, first, 2, y0[s], y1[s], n);
+}
+
+void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a,
+                  double *const *d) noexcept {
+  dispatch([&]<typename S>() { levels3<S>(x, n, f0, f1, a, d); });
 }
 
 double sum_of_squares(const double *x, long n) noexcept {

@@ -73,6 +73,16 @@ void conv_up2(const double *cA, const double *fA, const double *cD, const double
 void conv_keep2_signals(const Pieces *x, int count, const double *f0, const double *f1, int F, long first,
                         double *const *y0, double *const *y1, int n, bool streaming = false) noexcept;
 
+// Three levels of a forward transform with two-tap filters at once, each
+// level's approximation feeding the next in registers: for n a multiple of
+// 32 and k = 0, 1, 2, with s_0 = x and s_{k+1} = a[k],
+//     a[k][i] = (+0 + s_k[2i] * f0[1]) + s_k[2i + 1] * f0[0]
+//     d[k][i] = (+0 + s_k[2i] * f1[1]) + s_k[2i + 1] * f1[0]
+// for i < n >> k: the bits of conv_keep2 with F = 2, step 2 on each level.
+// Reads x[0 .. 2n); every level's outputs are written, the approximations too.
+void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a,
+                  double *const *d) noexcept;
+
 // Sum of the squares of x[0 .. n), accumulated in index order (s = x[i] * x[i]
 // + s): the energy of a block of coefficients.
 double sum_of_squares(const double *x, long n) noexcept;

@@ -136,6 +136,50 @@ TEST(Kernels, ShortForwardFiltersMatchTheLiteralSums) {
   }
 }
 
+// Three levels of a two-tap transform at once: every level's outputs are
+// the literal sums of the level above's approximations, on every instruction
+// set, whatever the alignment of the samples.
+TEST(Kernels, ThreeTwoTapLevelsMatchTheLiteralSums) {
+  const k::Vectors widest = k::vectors_supported();
+  std::mt19937_64 rng(23);
+  const Vec f0 = ref::random_vec(rng, 2), f1 = ref::random_vec(rng, 2);
+  for (long n : {32L, 64L, 96L, 1056L}) {
+    for (int shift = 0; shift < 4; ++shift) {
+      Vec store = ref::random_vec(rng, static_cast<int>(2 * n + shift));
+      const double *x = store.data() + shift;
+      Vec want[2][3];
+      for (int lv = 0; lv < 3; ++lv) {
+        const double *s = lv == 0 ? x : want[0][lv - 1].data();
+        for (int b = 0; b < 2; ++b) {
+          const Vec &f = b == 0 ? f0 : f1;
+          want[b][lv].resize(n >> lv);
+          for (long i = 0; i < (n >> lv); ++i) {
+            double acc = 0.0;
+            acc = s[2 * i] * f[1] + acc;
+            acc = s[2 * i + 1] * f[0] + acc;
+            want[b][lv][i] = acc;
+          }
+        }
+      }
+      for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
+        if (v > widest) continue;
+        k::limit_vectors(v);
+        Vec got[2][3];
+        double *a[3], *d[3];
+        for (int lv = 0; lv < 3; ++lv) {
+          got[0][lv].assign(n >> lv, 9.0), got[1][lv].assign(n >> lv, 9.0);
+          a[lv] = got[0][lv].data(), d[lv] = got[1][lv].data();
+        }
+        k::haar_levels3(x, n, f0.data(), f1.data(), a, d);
+        for (int lv = 0; lv < 3; ++lv)
+          EXPECT_TRUE(ref::same_bits(got[0][lv], want[0][lv]) && ref::same_bits(got[1][lv], want[1][lv]))
+              << "n=" << n << " shift=" << shift << " level " << lv + 1 << " set " << static_cast<int>(v);
+      }
+      k::limit_vectors(widest);
+    }
+  }
+}
+
 // The inverse of short filters runs with its reach fixed at compile time and
 // aligns its output stores: every output is the literal sum, detail branch
 // plus approximation branch, each from the last tap to the first, on every
