@@ -1008,18 +1008,14 @@ template <typename V>
 
 // haar_levels3: a group of 8 vectors of samples makes 4 vectors of each
 // kind on the first level, 2 on the second and 1 on the third.
-template <typename S>
-void levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d) {
-  using V = typename S::V;
-  constexpr int lanes = sizeof(V) / sizeof(double);
-  const V c[4] = {splat<V>(f0[1]), splat<V>(f0[0]), splat<V>(f1[1]), splat<V>(f1[0])};
-  // Local copies of the pointers: the stores cannot change them.
-  double *const a0 = a[0], *const a1 = a[1], *const a2 = a[2];
-  double *const d0 = d[0], *const d1 = d[1], *const d2 = d[2];
-  for (long i = 0; i + 4 * lanes <= n; i += 4 * lanes) {
+template <typename V>
+struct Three {
+  const V *c;
+  double *a0, *a1, *a2, *d0, *d1, *d2;
+  [[gnu::always_inline]] inline void group(long i, const V *X) const {
+    constexpr int lanes = sizeof(V) / sizeof(double);
     Step<V> s1[4], s2[2];
-    for (int q = 0; q < 4; ++q)
-      s1[q] = two_taps(load<V>(x + 2 * i + 2 * lanes * q), load<V>(x + 2 * i + 2 * lanes * q + lanes), c);
+    for (int q = 0; q < 4; ++q) s1[q] = two_taps(X[2 * q], X[2 * q + 1], c);
     for (int q = 0; q < 2; ++q) s2[q] = two_taps(s1[2 * q].a, s1[2 * q + 1].a, c);
     const Step<V> s3 = two_taps(s2[0].a, s2[1].a, c);
     for (int q = 0; q < 4; ++q) store<V>(a0 + i + lanes * q, s1[q].a), store<V>(d0 + i + lanes * q, s1[q].d);
@@ -1027,6 +1023,53 @@ void levels3(const double *x, long n, const double *f0, const double *f1, double
     store<V>(a2 + i / 4, s3.a);
     store<V>(d2 + i / 4, s3.d);
   }
+};
+
+// The groups from i on whose samples start R lanes past a 64-byte boundary,
+// up to the last one: each vector of samples is made from two aligned loads
+// (a load across two cache lines costs the memory-bound pass more than the
+// shift), the later of which serves the next vector too. The last group
+// loads unaligned, so that nothing past x[2n) is read.
+template <typename V, int R>
+long three_aligned(const Three<V> &t, const double *x, long i, long n) {
+  constexpr int lanes = sizeof(V) / sizeof(double);
+  V A[9];
+  if (i + 8 * lanes <= n) A[0] = load<V>(x + 2 * i - R);
+  for (; i + 8 * lanes <= n; i += 4 * lanes) {
+    V X[8];
+    for (int q = 0; q < 8; ++q) {
+      A[q + 1] = load<V>(x + 2 * i - R + lanes * (q + 1));
+      X[q] = shifted<R>(A[q], A[q + 1], std::make_index_sequence<lanes>{});
+    }
+    t.group(i, X);
+    A[0] = A[8];
+  }
+  return i;
+}
+
+template <typename S>
+void levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d) {
+  using V = typename S::V;
+  constexpr int lanes = sizeof(V) / sizeof(double);
+  const V c[4] = {splat<V>(f0[1]), splat<V>(f0[0]), splat<V>(f1[1]), splat<V>(f1[0])};
+  const Three<V> t{c, a[0], a[1], a[2], d[0], d[1], d[2]};
+  auto plain = [&](long i) {
+    V X[8];
+    for (int q = 0; q < 8; ++q) X[q] = load<V>(x + 2 * i + lanes * q);
+    t.group(i, X);
+  };
+  long i = 0;
+  const auto at = reinterpret_cast<std::uintptr_t>(x);
+  const long R = at % sizeof(double) == 0 ? static_cast<long>(at / sizeof(double) % lanes) : 0;
+  if (R != 0 && 4 * lanes <= n) {
+    plain(0);  // its aligned loads would start before x
+    i = [&]<std::size_t... K>(std::index_sequence<K...>) {
+      long done = 4 * lanes;
+      ((R == static_cast<long>(K) + 1 ? (done = three_aligned<V, K + 1>(t, x, 4 * lanes, n), 0) : 0), ...);
+      return done;
+    }(std::make_index_sequence<lanes - 1>{});
+  }
+  for (; i + 4 * lanes <= n; i += 4 * lanes) plain(i);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(Kernels, ThreeTwoTapLevelsMatchTheLiteralSums) {
   std::mt19937_64 rng(23);
   const Vec f0 = ref::random_vec(rng, 2), f1 = ref::random_vec(rng, 2);
   for (long n : {32L, 64L, 96L, 1056L}) {
-    for (int shift = 0; shift < 4; ++shift) {
+    for (int shift = 0; shift < 8; ++shift) {
       Vec store = ref::random_vec(rng, static_cast<int>(2 * n + shift));
       const double *x = store.data() + shift;
       Vec want[2][3];
