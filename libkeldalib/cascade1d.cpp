@@ -43,11 +43,6 @@ constexpr long kLine = 64 / sizeof(double);
 // multiple of this.
 constexpr long kThree = 32;
 
-// Levels of at least this many samples (16 MiB) take three levels at a time:
-// it pays where the level streams from memory (2^24-sample haar
-// decomposition, 23 levels: 15.1 against 16.2 ms), not where it lies in the
-// cache (2^20 samples: 0.70 against 0.64 ms).
-constexpr long kThreeFrom = 1L << 21;
 
 constexpr long kRecord = (sizeof(Level) + sizeof(double) - 1) / sizeof(double);
 
@@ -168,15 +163,15 @@ class Cascade {
     return room(b, count) ? b.win + (b.wend - b.wbeg) : nullptr;
   }
 
-  // With two-tap filters and a long level k, levels k, k+1 and k+2
-  // computed together in one pass (kernel::haar_levels3), each level's approximations feeding the
+  // With two-tap filters, levels k, k+1 and k+2 computed together in one
+  // pass (kernel::haar_levels3), each level's approximations feeding the
   // next in registers: the levels below the first then cost little beyond
   // their stores. It takes the next coefficients of level k whose samples
   // lie in its window, as long as levels k+1 and k+2 have consumed every
   // sample they received (so that their next coefficients read exactly what
   // the level above makes). Returns the coefficients done (0: none).
   long push_three(int k, long count) {
-    if (F_ != 2 || k + 2 >= N_ || lv_[k].M < kThreeFrom) return 0;
+    if (F_ != 2 || k + 2 >= N_) return 0;
     Level &l = lv_[k], &b = lv_[k + 1], &c = lv_[k + 2];
     const long s0 = lo(l, l.next);
     if (s0 < std::max(0L, l.wbeg) || lo(b, b.next) != b.wend || lo(c, c.next) != c.wend) return 0;

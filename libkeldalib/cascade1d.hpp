@@ -7,7 +7,7 @@
 // has the samples, and so on down; details go straight to their place in the
 // caller's coefficient vector, the deepest approximation to its start. The
 // windows stay in the cache, so a decomposition moves about the data of one
-// pass over the signal. With two-tap filters, three long levels at a time are
+// pass over the signal. With two-tap filters three levels at a time are
 // computed in one pass of the kernel, each level's approximation feeding the
 // next in registers, so that the levels below the first cost little more
 // than their stores.
