@@ -45,10 +45,6 @@ void prefetch(const double *p, long n) {
   for (long t = 0; t < n; t += 8) __builtin_prefetch(p + t, 0, 1);
 }
 
-void inverse_line(const double *a, const double *d, int n, Axis x, double *out, int m, bool per, double *scratch) {
-  kelda::lines::inverse_signal(a, d, n, x.f, x.F, out, m, per, scratch);
-}
-
 // A d1 x d2 x d3 volume, `count` of them one after another: each side at
 // least `least`, all the values within int.
 bool volume(const char *what, int d1, int d2, int d3, int count = 1, int least = 1) {
@@ -191,8 +187,7 @@ void inverse3(const double *in, int d1, int d2, int d3, double *out, int o1, int
     for (long k = k0; k < k1; ++k) {
       for (int g = 0; g < 2; ++g) {
         const double *a = R.data() + (2 * g) * r + (k - k0) * plane, *d = R.data() + (2 * g + 1) * r + (k - k0) * plane;
-        for (long j = 0; j < d2; ++j)
-          inverse_line(a + j * d1, d + j * d1, d1, f1, S.data() + g * s + j * o1, o1, per, seg.data());
+        kelda::lines::inverse_signals(a, d, d1, d1, d2, f1.f, f1.F, S.data() + g * s, o1, o1, per, seg.data());
       }
       kelda::lines::inverse(rows, d2, f2.f, f2.F, o2, per, 0, o2, o1, out + k * sOut, o1, terms, false);
     }

@@ -902,8 +902,18 @@ bool reach_fixed(int F, long A, const Body &body, std::index_sequence<K...>) {
 // interleaved in one pass. With two branches the sums are kept apart and
 // added as detail + approximation.
 template <typename S, int NB>
-void up(const double *const *c, const double *const *f, long n, int F, int phase, long first, double *y, long m) {
+void up(const double *const *c0, const double *const *f, long n, int F, int phase, long first, double *y0, long m,
+        long count = 1, long inStride = 0, long outStride = 0) {
+  // Signal s: coefficients at c0[b] + s * inStride, output at y0 + s * outStride.
+  const double *c[NB];
+  double *y = y0;
+  auto signal = [&](long s) {
+    for (int b = 0; b < NB; ++b) c[b] = c0[b] + s * inStride;
+    y = y0 + s * outStride;
+  };
   if (F > kMaxTaps) {
+    for (long s = 0; s < count; ++s) {
+    signal(s);
     for (long i = 0; i < m; ++i) {
       double acc[NB] = {};
       for (int j = F - 1; j >= 0; --j) {
@@ -912,6 +922,7 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
         for (int b = 0; b < NB; ++b) acc[b] = c[b][t / 2] * f[b][j] + acc[b];
       }
       y[i] = NB == 1 ? acc[0] : acc[NB - 1] + acc[0];
+    }
     }
     return;
   }
@@ -937,6 +948,8 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
   // Large outputs are interleaved a block at a time into `held`, then streamed.
   const bool streaming = m >= kStreamFrom;
   std::array<double, 2 * kBlock> held;
+  for (long s = 0; s < count; ++s) {
+  signal(s);
   // The first block ends where the outputs meet a 64-byte boundary (if
   // their alignment allows), so that the later ones store whole lines.
   const long lead = pairs_to_line(reinterpret_cast<std::uintptr_t>(y));
@@ -976,6 +989,7 @@ void up(const double *const *c, const double *const *f, long n, int F, int phase
   // AVX-512: 0.72 against 0.52 ms for 2^20 samples).
   if (F > kFixedReach || !reach_fixed(F, first - phase, blocks, std::make_index_sequence<2 * kFixedReach>{}))
     blocks(R);
+  }
   if (streaming) end_streams();
 }
 
@@ -1210,6 +1224,13 @@ void conv_up2(const double *cA, const double *fA, const double *cD, const double
   const double *cs[2] = {cA, cD};
   const double *fs[2] = {fA, fD};
   up_any<2>(cs, fs, n, F, phase, first, y, m);
+}
+
+void conv_up2_signals(const double *cA, const double *fA, const double *cD, const double *fD, int n, long inStride,
+                      long count, int F, int phase, long first, double *y, int m, long outStride) noexcept {
+  const double *cs[2] = {cA, cD};
+  const double *fs[2] = {fA, fD};
+  dispatch([&]<typename S>() { up<S, 2>(cs, fs, n, F, phase, first, y, m, count, inStride, outStride); }, F);
 }
 
 void conv_keep2_signals(const Pieces *x, int count, const double *f0, const double *f1, int F, long first,

@@ -60,6 +60,12 @@ void conv_up(const double *c, int n, const double *f, int F, int phase, long fir
 void conv_up2(const double *cA, const double *fA, const double *cD, const double *fD, int n, int F, int phase,
               long first, double *y, int m) noexcept;
 
+// conv_up2 over `count` signals spaced evenly: for s < count, the bits of
+//     conv_up2(cA + s*inStride, fA, cD + s*inStride, fD, n, F, phase, first, y + s*outStride, m),
+// with the taps set up once for them all (the short lines of a 3-D level).
+void conv_up2_signals(const double *cA, const double *fA, const double *cD, const double *fD, int n, long inStride,
+                      long count, int F, int phase, long first, double *y, int m, long outStride) noexcept;
+
 // The forward kernel with step 2 over `count` signals, each given as its
 // pieces: for s < count, y0[s] and y1[s] receive the bits of
 //     conv_keep2(x[s], f0, f1, F, first, 2, y0[s], y1[s], n).

@@ -191,4 +191,17 @@ void inverse_signal(const double *a, const double *d, int n, Filters f, int F, d
   idwt_line_window(a, d, n, f.low, f.high, F, m, hi, m, false, out + hi, scratch);
 }
 
+void inverse_signals(const double *a, const double *d, int n, long inStride, long count, Filters f, int F,
+                     double *out, int m, long outStride, bool per, double *scratch) noexcept {
+  // Short plain signals, each one kernel call, share one: the kernel's
+  // dispatch and tap set-up were a large share of a 256-sample line's cost.
+  if (!per && m < kInPlaceFrom) {
+    kernel::conv_up2_signals(a, f.low, d, f.high, n, inStride, count, F, 1, dwt1d::idwt_first(n, m, F, false), out,
+                             m, outStride);
+    return;
+  }
+  for (long s = 0; s < count; ++s)
+    inverse_signal(a + s * inStride, d + s * inStride, n, f, F, out + s * outStride, m, per, scratch);
+}
+
 }  // namespace kelda::lines

@@ -101,4 +101,9 @@ void forward_signals(const double *x, int L, long stride, long count, Filters f,
 void inverse_signal(const double *a, const double *d, int n, Filters f, int F, double *out, int m, bool per,
                     double *scratch) noexcept;
 
+// inverse_signal on `count` signals spaced evenly: signal s reads a and d
+// moved on by s * inStride and writes out + s * outStride.
+void inverse_signals(const double *a, const double *d, int n, long inStride, long count, Filters f, int F,
+                     double *out, int m, long outStride, bool per, double *scratch) noexcept;
+
 }  // namespace kelda::lines

@@ -228,6 +228,38 @@ TEST(Kernels, ShortInverseFiltersMatchTheLiteralSums) {
   }
 }
 
+// The inverse kernel over evenly spaced signals gives each the bits of a
+// call of its own, on every instruction set, and leaves the gaps between
+// the outputs alone: strides that move each signal's output to a different
+// alignment, filters short and long (past the plain-loop bound too).
+TEST(Kernels, EvenlySpacedSignalsGiveEachTheBitsOfTheInverseKernel) {
+  const k::Vectors widest = k::vectors_supported();
+  std::mt19937_64 rng(31);
+  for (int F : {1, 4, 7, 8, 20, 520}) {
+    const Vec fa = ref::random_vec(rng, F), fd = ref::random_vec(rng, F);
+    for (int n : {1, 9, 131}) {
+      const int count = 5, m = 2 * n + F - 2;
+      const long inStride = n + 3, outStride = m + 5;
+      const Vec ca = ref::random_vec(rng, count * inStride), cd = ref::random_vec(rng, count * inStride);
+      for (long first : {0L, static_cast<long>(F) - 1}) {
+        for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
+          if (v > widest) continue;
+          k::limit_vectors(v);
+          Vec want(count * outStride, -7.0), got(count * outStride, -7.0);
+          for (int s = 0; s < count; ++s)
+            k::conv_up2(ca.data() + s * inStride, fa.data(), cd.data() + s * inStride, fd.data(), n, F, 1, first,
+                        want.data() + s * outStride, m);
+          k::conv_up2_signals(ca.data(), fa.data(), cd.data(), fd.data(), n, inStride, count, F, 1, first, got.data(),
+                              m, outStride);
+          EXPECT_TRUE(ref::same_bits(got, want))
+              << "F=" << F << " n=" << n << " first=" << first << " set " << static_cast<int>(v);
+        }
+        k::limit_vectors(widest);
+      }
+    }
+  }
+}
+
 // The across-lines kernels: every lane is the sum of its terms in the order
 // listed, the same bits on every instruction set and a plain loop, for lane
 // counts around every vector and group width (so that the lanes left after
