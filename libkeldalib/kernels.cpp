@@ -515,9 +515,9 @@ constexpr long kShortFrom = 256;
 
 bool short_forward(int F, int step, long n) { return step == 2 && F <= kShortTaps && n >= kShortFrom; }
 
+// The even and the odd samples of the concatenation a, b.
 template <typename V>
-[[gnu::always_inline]] inline void split_pair(const double *p, V &ev, V &od) {
-  const V a = load<V>(p), b = load<V>(p + sizeof(V) / sizeof(double));
+[[gnu::always_inline]] inline void deinterleave(const V &a, const V &b, V &ev, V &od) {
   if constexpr (sizeof(V) == sizeof(v8)) {
     ev = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
     od = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
@@ -525,6 +525,11 @@ template <typename V>
     ev = __builtin_shufflevector(a, b, 0, 2, 4, 6);
     od = __builtin_shufflevector(a, b, 1, 3, 5, 7);
   }
+}
+
+template <typename V>
+[[gnu::always_inline]] inline void split_pair(const double *p, V &ev, V &od) {
+  deinterleave(load<V>(p), load<V>(p + sizeof(V) / sizeof(double)), ev, od);
 }
 
 // Lanes K .. K+7 of the concatenation a, b: the vector one sample on.
@@ -1004,13 +1009,7 @@ struct Step {
 template <typename V>
 [[gnu::always_inline]] inline Step<V> two_taps(const V &x0, const V &x1, const V *c) {
   V ev, od;
-  if constexpr (sizeof(V) == sizeof(v8)) {
-    ev = __builtin_shufflevector(x0, x1, 0, 2, 4, 6, 8, 10, 12, 14);
-    od = __builtin_shufflevector(x0, x1, 1, 3, 5, 7, 9, 11, 13, 15);
-  } else {
-    ev = __builtin_shufflevector(x0, x1, 0, 2, 4, 6);
-    od = __builtin_shufflevector(x0, x1, 1, 3, 5, 7);
-  }
+  deinterleave(x0, x1, ev, od);
   const V zero = {};
   Step<V> s;
   s.a = ev * c[0] + zero;
