@@ -43,6 +43,14 @@ constexpr long kLine = 64 / sizeof(double);
 // multiple of this.
 constexpr long kThree = 32;
 
+// With AVX-512, three levels at a time pay at every length. With narrower
+// vectors the shifts that let the kernel load whole lines cost more than
+// they save while a level lies in the cache (haar, kernels limited to AVX2,
+// against one level at a time: 2^16 samples 0.027 against 0.025 ms, 2^20
+// 0.46-0.50 against 0.41-0.47 ms; 2^24 12.6-12.9 against 13.0-14.8 ms), so
+// there they start at levels of this many samples.
+constexpr long kThreeNarrowFrom = 1L << 21;
+
 
 constexpr long kRecord = (sizeof(Level) + sizeof(double) - 1) / sizeof(double);
 
@@ -172,6 +180,7 @@ class Cascade {
   // the level above makes). Returns the coefficients done (0: none).
   long push_three(int k, long count) {
     if (F_ != 2 || k + 2 >= N_) return 0;
+    if (lv_[k].M < kThreeNarrowFrom && kernel::vectors_in_use() != kernel::Vectors::avx512) return 0;
     Level &l = lv_[k], &b = lv_[k + 1], &c = lv_[k + 2];
     const long s0 = lo(l, l.next);
     if (s0 < std::max(0L, l.wbeg) || lo(b, b.next) != b.wend || lo(c, c.next) != c.wend) return 0;

@@ -95,6 +95,30 @@ TEST(Cascade1d, SameBitsAsLevelByLevel) {
   }
 }
 
+// Two-tap filters take three levels at a time, with narrower vectors than
+// AVX-512 only on levels of 2^21 samples or more: the same bits with every
+// set, at several hand-over sizes, in every mode, for an odd length whose
+// last coefficients read the extension.
+TEST(Cascade1d, LongTwoTapLevelsThreeAtATime) {
+  const k::Vectors widest = k::vectors_supported();
+  std::mt19937_64 rng(29);
+  const Vec lo = ref::random_vec(rng, 2), hi = ref::random_vec(rng, 2);
+  const int L = (1 << 21) + 37;
+  const Vec x = ref::random_vec(rng, L);
+  for (int mode = 0; mode < kModes; ++mode) {
+    const std::vector<int> len = lengths_for(L, 2, mode, 40);
+    const Vec want = level_by_level(x, lo, hi, len, mode);
+    for (long block : {64L, 100L, kelda::cascade1d::kBlock})
+      for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
+        if (v > widest || (v != widest && block != 100)) continue;
+        k::limit_vectors(v);
+        EXPECT_TRUE(ref::same_bits(cascade(x, lo, hi, len, mode, block), want))
+            << "mode " << mode << " block " << block << " set " << static_cast<int>(v);
+      }
+    k::limit_vectors(widest);
+  }
+}
+
 // The scratch stays a few blocks per level however long the signal.
 TEST(Cascade1d, ScratchDoesNotGrowWithTheSignal) {
   const int F = 8;
