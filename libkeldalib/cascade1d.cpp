@@ -51,7 +51,6 @@ constexpr long kThree = 32;
 // there they start at levels of this many samples.
 constexpr long kThreeNarrowFrom = 1L << 21;
 
-
 constexpr long kRecord = (sizeof(Level) + sizeof(double) - 1) / sizeof(double);
 
 bool wraps(int mode) { return mode == PPD || mode == PER; }
