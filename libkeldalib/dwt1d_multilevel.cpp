@@ -110,6 +110,18 @@ class Synthesis {
     idwt_line(cA, cD, n, lowR_, highR_, F_, out, m, per_, wrap_.data());
   }
 
+  // Whether the three levels from n[0] to n[1], n[1] to n[2] and n[2] to
+  // n[3] values are those of kernel::haar_up_levels3: two-tap filters and
+  // each output 2r + p read from coefficient r alone, which holds in either
+  // reading whenever a level's output starts one sample into the
+  // convolution (a periodic level then wraps no coefficient it uses).
+  bool three(const int *n) const {
+    if (F_ != 2) return false;
+    for (int k = 0; k < 3; ++k)
+      if (n[k + 1] > 2L * n[k] || kelda::dwt1d::idwt_first(n[k], n[k + 1], F_, per_) != 1) return false;
+    return true;
+  }
+
  private:
   const double *lowR_, *highR_;
   int F_;
@@ -138,12 +150,27 @@ bool reconstruct(const double *coefs, const int *lengths, int steps, const doubl
 
   const double *a = coefs;  // the level-N approximation is read in place
   long p = lengths[0];      // start of the next detail
-  for (int i = 0; i < steps; ++i) {
-    const int n = lengths[i + 1], m = lengths[i + 2];
+  // Two-tap levels go three at a time in one pass; the levels left over are
+  // the shortest ones, taken one by one first.
+  const int threes = F == 2 ? steps / 3 : 0;
+  for (int i = 0; i < steps;) {
+    const int n = lengths[i + 1];
+    if (i >= steps - 3 * threes && i + 3 <= steps && syn.three(lengths + i + 1)) {
+      const int last = i + 2;
+      double *dst = last + 1 < steps ? ping[last % 2] : out;
+      const double *d[3] = {coefs + p, coefs + p + n, coefs + p + n + lengths[i + 2]};
+      kelda::kernel::haar_up_levels3(a, d, lowR, highR, dst, lengths[i + 4]);
+      a = dst;
+      p += static_cast<long>(n) + lengths[i + 2] + lengths[i + 3];
+      i += 3;
+      continue;
+    }
+    const int m = lengths[i + 2];
     double *dst = i + 1 < steps ? ping[i % 2] : out;
     syn.level(a, coefs + p, n, dst, m);
     a = dst;
     p += n;
+    ++i;
   }
   return true;
 }

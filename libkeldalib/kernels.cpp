@@ -1085,6 +1085,91 @@ void levels3(const double *x, long n, const double *f0, const double *f1, double
   for (; i + 4 * lanes <= n; i += 4 * lanes) plain(i);
 }
 
+// haar_up_levels3: one level of the two-tap inverse on `lanes` pairs of
+// coefficients, the outputs of each pair summed as micro_pair sums them
+// (detail branch plus approximation branch, each from +0), written as two
+// vectors of interleaved outputs. (D + 0) + (A + 0) is computed as
+// (D + A) + 0, one add fewer and the same bits: both are D + A except that
+// -0 becomes +0, and D + A is -0 only when D and A both are.
+template <typename V>
+[[gnu::always_inline]] inline void up_two_taps(const V &s, const V &d, const V *c, V &lo, V &hi) {
+  const V zero = {};
+  const V ev = (d * c[2] + s * c[0]) + zero;
+  const V od = (d * c[3] + s * c[1]) + zero;
+  if constexpr (sizeof(V) == sizeof(v8)) {
+    lo = __builtin_shufflevector(ev, od, 0, 8, 1, 9, 2, 10, 3, 11);
+    hi = __builtin_shufflevector(ev, od, 4, 12, 5, 13, 6, 14, 7, 15);
+  } else {
+    lo = __builtin_shufflevector(ev, od, 0, 4, 1, 5);
+    hi = __builtin_shufflevector(ev, od, 2, 6, 3, 7);
+  }
+}
+
+// The same for one output: output p (0 or 1) of the pair (s, d).
+inline double up_two_taps(double s, double d, const double *g0, const double *g1, int p) {
+  return (d * g1[p] + 0.0) + (s * g0[p] + 0.0);
+}
+
+// Outputs written a block at a time through `held` and streamed when the
+// output is larger than the cache (see kStreamFrom).
+constexpr long kUpHeld = 1024;
+// The four inputs are read at three rates, which the processor's own
+// prefetching follows badly: each group asks for the lines it will need
+// kUpAhead samples of d[2] ahead (and as far ahead in the others). The
+// kernel alone at 2^20 outputs (minimum of 200 calls): 0.29 against 0.44 ms;
+// 128 to 512 measured alike, 2048 slower.
+constexpr long kUpAhead = 256;
+
+template <typename S>
+void up_levels3(const double *a, const double *const *d, const double *g0, const double *g1, double *y, long m) {
+  using V = typename S::V;
+  constexpr int lanes = sizeof(V) / sizeof(double);
+  constexpr long group = 8 * lanes;  // outputs of `lanes` first-level pairs
+  const V c[4] = {splat<V>(g0[0]), splat<V>(g0[1]), splat<V>(g1[0]), splat<V>(g1[1])};
+  const double *d0 = d[0], *d1 = d[1], *d2 = d[2];
+  const bool streaming = m >= kStreamFrom;
+  alignas(64) std::array<double, kUpHeld> held;
+  const long whole = m / group * group;
+  for (long i0 = 0; i0 < whole; i0 += kUpHeld) {
+    const long count = std::min(kUpHeld, whole - i0);
+    double *out = streaming ? held.data() : y + i0;
+    // Outputs [8r, 8r + group) from a[r ..], d0[r ..], d1[2r ..], d2[4r ..].
+    for (long i = 0; i < count; i += group) {
+      const long r = (i0 + i) / 8;
+      if (8 * r + 2 * kUpAhead + 64 <= whole) {
+        constexpr long pf = kUpAhead;
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) __builtin_prefetch(d2 + 4 * r + pf + 8 * q);
+#pragma GCC unroll 2
+        for (int q = 0; q < 2; ++q) __builtin_prefetch(d1 + 2 * r + pf / 2 + 8 * q);
+        __builtin_prefetch(d0 + r + pf / 4);
+        __builtin_prefetch(a + r + pf / 4);
+      }
+      V s1[2];
+      up_two_taps(load<V>(a + r), load<V>(d0 + r), c, s1[0], s1[1]);
+#pragma GCC unroll 2
+      for (int q = 0; q < 2; ++q) {
+        V s2[2];
+        up_two_taps(s1[q], load<V>(d1 + 2 * r + lanes * q), c, s2[0], s2[1]);
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h) {
+          V lo, hi;
+          up_two_taps(s2[h], load<V>(d2 + 4 * r + lanes * (2 * q + h)), c, lo, hi);
+          store<V>(out + i + lanes * (4 * q + 2 * h), lo);
+          store<V>(out + i + lanes * (4 * q + 2 * h + 1), hi);
+        }
+      }
+    }
+    if (streaming) stream<S>(y + i0, held.data(), count);
+  }
+  for (long i = whole; i < m; ++i) {
+    const double s1 = up_two_taps(a[i >> 3], d0[i >> 3], g0, g1, (i >> 2) & 1);
+    const double s2 = up_two_taps(s1, d1[i >> 2], g0, g1, (i >> 1) & 1);
+    y[i] = up_two_taps(s2, d2[i >> 1], g0, g1, i & 1);
+  }
+  if (streaming) end_streams();
+}
+
 }  // namespace
 
 namespace {
@@ -1263,6 +1348,11 @@ void conv_keep2_signals(const Pieces *x, int count, const double *f0, const doub
 void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a,
                   double *const *d) noexcept {
   dispatch([&]<typename S>() { levels3<S>(x, n, f0, f1, a, d); });
+}
+
+void haar_up_levels3(const double *a, const double *const *d, const double *g0, const double *g1, double *y,
+                     long m) noexcept {
+  dispatch([&]<typename S>() { up_levels3<S>(a, d, g0, g1, y, m); });
 }
 
 double sum_of_squares(const double *x, long n) noexcept {

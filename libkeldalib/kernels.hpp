@@ -89,6 +89,18 @@ void conv_keep2_signals(const Pieces *x, int count, const double *f0, const doub
 void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a,
                   double *const *d) noexcept;
 
+// Three levels of an inverse transform with two-tap filters at once, each
+// level's outputs feeding the next in registers: with s_0 = a and, for
+// k = 0, 1, 2 and p = 0, 1,
+//     s_{k+1}[2r + p] = (+0 + d[k][r] * g1[p]) + (+0 + s_k[r] * g0[p])
+// writes y[i] = s_3[i] for i < m: the bits of three conv_up2 calls with
+// F = 2, phase 1, first 1 (output 2r + p of a level reads coefficient r
+// with tap p, detail branch plus approximation branch). Reads a[0 .. n1),
+// d[0][0 .. n1), d[1][0 .. n2), d[2][0 .. n3) with n3 = ceil(m / 2),
+// n2 = ceil(n3 / 2), n1 = ceil(n2 / 2), and writes nothing else.
+void haar_up_levels3(const double *a, const double *const *d, const double *g0, const double *g1, double *y,
+                     long m) noexcept;
+
 // Sum of the squares of x[0 .. n), accumulated in index order (s = x[i] * x[i]
 // + s): the energy of a block of coefficients.
 double sum_of_squares(const double *x, long n) noexcept;

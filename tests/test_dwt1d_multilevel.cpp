@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <random>
 #include <string>
@@ -206,6 +207,52 @@ TEST(Wavedec, BitIdenticalToLevelByLevelComposition) {
             r = up;
           }
           EXPECT_EQ(reconstruct(d, b, mode), r) << where;
+        }
+      }
+    }
+  }
+}
+
+// Two-tap reconstructions run three levels per pass: every sample keeps the
+// bits (sign of zero included) of the exported single-level inverse applied
+// level by level, in every mode, for signal lengths that halve evenly and
+// lengths that do not, at every depth, and for the approximations appcoef
+// builds partway up. The coefficients hold many zeros of either sign and the
+// filters a zero tap, so that the sign of a zero sum shows.
+TEST(Waverec, TwoTapLevelsKeepTheBitsOfTheLevelByLevelInverse) {
+  std::mt19937_64 rng(17);
+  const Vec lo = {0.75, -0.5}, hi = {-0.25, 0.0};
+  auto identical = [](const Vec &a, const Vec &b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  };
+  for (int L : {4, 5, 8, 64, 1024, 4096, 7, 23, 1001, 4099}) {
+    for (int mode = 0; mode < kModes; ++mode) {
+      ModeScope scope(mode);
+      for (int N = 1; N <= max_level(L, 2); ++N) {
+        IVec len(N + 2);
+        wave_dec_len_cal(2, L, N, len.data());
+        Vec coefs = random_vec(rng, std::accumulate(len.begin(), len.begin() + N + 1, 0));
+        for (double &c : coefs)
+          if (rng() % 3 == 0) c = rng() % 2 ? 0.0 : -0.0;
+        const int C = static_cast<int>(coefs.size());
+        // The approximation of every level, carried up one level at a time.
+        std::vector<Vec> want{Vec(coefs.begin(), coefs.begin() + len[0])};
+        for (int i = 0, p = len[0]; i < N; p += len[i + 1], ++i) {
+          Vec up(len[i + 2]);
+          (mode == PER ? idwt_neo_per : idwt_neo)(want.back().data(), coefs.data() + p, len[i + 1], lo.data(),
+                                                  hi.data(), 2, up.data(), len[i + 2]);
+          want.push_back(up);
+        }
+        const std::string where = "mode " + std::to_string(mode) + " L " + std::to_string(L) + " level " +
+                                  std::to_string(N);
+        Vec out(L, NAN);
+        waverec(coefs.data(), C, out.data(), L, lo.data(), hi.data(), 2, len.data(), N + 2, N, mode);
+        EXPECT_TRUE(identical(out, want[N])) << where;
+        for (int k = 0; k < N; ++k) {
+          Vec app(len[N - k + 1], NAN);
+          appcoef(coefs.data(), C, app.data(), static_cast<int>(app.size()), lo.data(), hi.data(), 2, len.data(),
+                  N + 2, N, k);
+          EXPECT_TRUE(identical(app, want[N - k])) << where << " appcoef " << k;
         }
       }
     }

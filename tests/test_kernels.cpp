@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
@@ -177,6 +178,60 @@ TEST(Kernels, ThreeTwoTapLevelsMatchTheLiteralSums) {
       }
       k::limit_vectors(widest);
     }
+  }
+}
+
+// Three two-tap inverse levels in one pass: every output is the literal
+// composition (detail branch plus approximation branch, each summed from +0),
+// signs of zeros included, on every instruction set, for every cut of the
+// last groups, outputs at every offset from a line boundary, and outputs
+// large enough to be streamed past the cache. The inputs are exactly as long
+// as the outputs need, so a sanitised build catches a read past them, and
+// the samples around the output must stay untouched.
+TEST(Kernels, ThreeTwoTapInverseLevelsMatchTheLiteralSums) {
+  const k::Vectors widest = k::vectors_supported();
+  std::mt19937_64 rng(29);
+  // Coefficients with many zeros of either sign, so that products of -0 meet.
+  auto coefficients = [&](long n) {
+    Vec v = ref::random_vec(rng, static_cast<int>(n));
+    for (long i = 0; i < n; ++i)
+      if (rng() % 3 == 0) v[i] = rng() % 2 ? 0.0 : -0.0;
+    return v;
+  };
+  auto identical = [](const double *a, const double *b, long n) {
+    return n == 0 || std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(double)) == 0;
+  };
+  const Vec g0 = {0.75, -0.5}, g1 = {-0.25, 0.0};
+  const long streamed = (16L << 20) / static_cast<long>(sizeof(double)) + 13;
+  for (long m : {0L, 1L, 2L, 3L, 7L, 8L, 9L, 31L, 32L, 33L, 63L, 64L, 65L, 127L, 129L, 1000L, 1031L, 4099L, streamed}) {
+    const long n3 = (m + 1) / 2, n2 = (n3 + 1) / 2, n1 = (n2 + 1) / 2;
+    const Vec a = coefficients(n1), d0 = coefficients(n1), d1 = coefficients(n2), d2 = coefficients(n3);
+    // One level as the inverse kernel defines it: output 2r + p reads coefficient r with tap p.
+    auto level = [&](const Vec &s, const Vec &d, long len) {
+      Vec out(len);
+      for (long i = 0; i < len; ++i) {
+        double A = 0.0, D = 0.0;
+        A = s[i / 2] * g0[i % 2] + A;
+        D = d[i / 2] * g1[i % 2] + D;
+        out[i] = D + A;
+      }
+      return out;
+    };
+    const Vec want = level(level(level(a, d0, n2), d1, n3), d2, m);
+    const double *d[3] = {d0.data(), d1.data(), d2.data()};
+    for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
+      if (v > widest) continue;
+      k::limit_vectors(v);
+      for (int shift = 0; shift < (m == streamed ? 2 : 8); ++shift) {
+        Vec y(m + 16, 7.0);
+        k::haar_up_levels3(a.data(), d, g0.data(), g1.data(), y.data() + shift, m);
+        const bool around = std::all_of(y.begin(), y.begin() + shift, [](double t) { return t == 7.0; }) &&
+                            std::all_of(y.begin() + shift + m, y.end(), [](double t) { return t == 7.0; });
+        EXPECT_TRUE(identical(y.data() + shift, want.data(), m) && around)
+            << "m=" << m << " shift=" << shift << " set " << static_cast<int>(v);
+      }
+    }
+    k::limit_vectors(widest);
   }
 }
 
