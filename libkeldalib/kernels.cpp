@@ -1110,9 +1110,6 @@ inline double up_two_taps(double s, double d, const double *g0, const double *g1
   return (d * g1[p] + 0.0) + (s * g0[p] + 0.0);
 }
 
-// Outputs written a block at a time through `held` and streamed when the
-// output is larger than the cache (see kStreamFrom).
-constexpr long kUpHeld = 1024;
 // The four inputs are read at three rates, which the processor's own
 // prefetching follows badly: each group asks for the lines it will need
 // kUpAhead samples of d[2] ahead (and as far ahead in the others). The
@@ -1120,6 +1117,10 @@ constexpr long kUpHeld = 1024;
 // 128 to 512 measured alike, 2048 slower.
 constexpr long kUpAhead = 256;
 
+// The outputs go to memory with plain stores, however many: streamed past
+// the cache, as the inverse kernel streams its large outputs, a 2^24-sample
+// haar reconstruction ran 1.07 to 1.33 times slower (two builds alternated
+// call by call in one process).
 template <typename S>
 void up_levels3(const double *a, const double *const *d, const double *g0, const double *g1, double *y, long m) {
   using V = typename S::V;
@@ -1127,47 +1128,38 @@ void up_levels3(const double *a, const double *const *d, const double *g0, const
   constexpr long group = 8 * lanes;  // outputs of `lanes` first-level pairs
   const V c[4] = {splat<V>(g0[0]), splat<V>(g0[1]), splat<V>(g1[0]), splat<V>(g1[1])};
   const double *d0 = d[0], *d1 = d[1], *d2 = d[2];
-  const bool streaming = m >= kStreamFrom;
-  alignas(64) std::array<double, kUpHeld> held;
   const long whole = m / group * group;
-  for (long i0 = 0; i0 < whole; i0 += kUpHeld) {
-    const long count = std::min(kUpHeld, whole - i0);
-    double *out = streaming ? held.data() : y + i0;
-    // Outputs [8r, 8r + group) from a[r ..], d0[r ..], d1[2r ..], d2[4r ..].
-    for (long i = 0; i < count; i += group) {
-      const long r = (i0 + i) / 8;
-      if (8 * r + 2 * kUpAhead + 64 <= whole) {
-        constexpr long pf = kUpAhead;
+  // Outputs [8r, 8r + group) from a[r ..], d0[r ..], d1[2r ..], d2[4r ..].
+  for (long r = 0; 8 * r < whole; r += lanes) {
+    if (8 * r + 2 * kUpAhead + 64 <= whole) {
+      constexpr long pf = kUpAhead;
 #pragma GCC unroll 4
-        for (int q = 0; q < 4; ++q) __builtin_prefetch(d2 + 4 * r + pf + 8 * q);
+      for (int q = 0; q < 4; ++q) __builtin_prefetch(d2 + 4 * r + pf + 8 * q);
 #pragma GCC unroll 2
-        for (int q = 0; q < 2; ++q) __builtin_prefetch(d1 + 2 * r + pf / 2 + 8 * q);
-        __builtin_prefetch(d0 + r + pf / 4);
-        __builtin_prefetch(a + r + pf / 4);
-      }
-      V s1[2];
-      up_two_taps(load<V>(a + r), load<V>(d0 + r), c, s1[0], s1[1]);
+      for (int q = 0; q < 2; ++q) __builtin_prefetch(d1 + 2 * r + pf / 2 + 8 * q);
+      __builtin_prefetch(d0 + r + pf / 4);
+      __builtin_prefetch(a + r + pf / 4);
+    }
+    V s1[2];
+    up_two_taps(load<V>(a + r), load<V>(d0 + r), c, s1[0], s1[1]);
 #pragma GCC unroll 2
-      for (int q = 0; q < 2; ++q) {
-        V s2[2];
-        up_two_taps(s1[q], load<V>(d1 + 2 * r + lanes * q), c, s2[0], s2[1]);
+    for (int q = 0; q < 2; ++q) {
+      V s2[2];
+      up_two_taps(s1[q], load<V>(d1 + 2 * r + lanes * q), c, s2[0], s2[1]);
 #pragma GCC unroll 2
-        for (int h = 0; h < 2; ++h) {
-          V lo, hi;
-          up_two_taps(s2[h], load<V>(d2 + 4 * r + lanes * (2 * q + h)), c, lo, hi);
-          store<V>(out + i + lanes * (4 * q + 2 * h), lo);
-          store<V>(out + i + lanes * (4 * q + 2 * h + 1), hi);
-        }
+      for (int h = 0; h < 2; ++h) {
+        V lo, hi;
+        up_two_taps(s2[h], load<V>(d2 + 4 * r + lanes * (2 * q + h)), c, lo, hi);
+        store<V>(y + 8 * r + lanes * (4 * q + 2 * h), lo);
+        store<V>(y + 8 * r + lanes * (4 * q + 2 * h + 1), hi);
       }
     }
-    if (streaming) stream<S>(y + i0, held.data(), count);
   }
   for (long i = whole; i < m; ++i) {
     const double s1 = up_two_taps(a[i >> 3], d0[i >> 3], g0, g1, (i >> 2) & 1);
     const double s2 = up_two_taps(s1, d1[i >> 2], g0, g1, (i >> 1) & 1);
     y[i] = up_two_taps(s2, d2[i >> 1], g0, g1, i & 1);
   }
-  if (streaming) end_streams();
 }
 
 }  // namespace

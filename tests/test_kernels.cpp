@@ -185,7 +185,7 @@ TEST(Kernels, ThreeTwoTapLevelsMatchTheLiteralSums) {
 // composition (detail branch plus approximation branch, each summed from +0),
 // signs of zeros included, on every instruction set, for every cut of the
 // last groups, outputs at every offset from a line boundary, and outputs
-// large enough to be streamed past the cache. The inputs are exactly as long
+// larger than the cache. The inputs are exactly as long
 // as the outputs need, so a sanitised build catches a read past them, and
 // the samples around the output must stay untouched.
 TEST(Kernels, ThreeTwoTapInverseLevelsMatchTheLiteralSums) {
@@ -202,8 +202,8 @@ TEST(Kernels, ThreeTwoTapInverseLevelsMatchTheLiteralSums) {
     return n == 0 || std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(double)) == 0;
   };
   const Vec g0 = {0.75, -0.5}, g1 = {-0.25, 0.0};
-  const long streamed = (16L << 20) / static_cast<long>(sizeof(double)) + 13;
-  for (long m : {0L, 1L, 2L, 3L, 7L, 8L, 9L, 31L, 32L, 33L, 63L, 64L, 65L, 127L, 129L, 1000L, 1031L, 4099L, streamed}) {
+  const long large = (16L << 20) / static_cast<long>(sizeof(double)) + 13;
+  for (long m : {0L, 1L, 2L, 3L, 7L, 8L, 9L, 31L, 32L, 33L, 63L, 64L, 65L, 127L, 129L, 1000L, 1031L, 4099L, large}) {
     const long n3 = (m + 1) / 2, n2 = (n3 + 1) / 2, n1 = (n2 + 1) / 2;
     const Vec a = coefficients(n1), d0 = coefficients(n1), d1 = coefficients(n2), d2 = coefficients(n3);
     // One level as the inverse kernel defines it: output 2r + p reads coefficient r with tap p.
@@ -222,7 +222,7 @@ TEST(Kernels, ThreeTwoTapInverseLevelsMatchTheLiteralSums) {
     for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
       if (v > widest) continue;
       k::limit_vectors(v);
-      for (int shift = 0; shift < (m == streamed ? 2 : 8); ++shift) {
+      for (int shift = 0; shift < (m == large ? 2 : 8); ++shift) {
         Vec y(m + 16, 7.0);
         k::haar_up_levels3(a.data(), d, g0.data(), g1.data(), y.data() + shift, m);
         const bool around = std::all_of(y.begin(), y.begin() + shift, [](double t) { return t == 7.0; }) &&
