@@ -1117,6 +1117,67 @@ inline double up_two_taps(double s, double d, const double *g0, const double *g1
 // 128 to 512 measured alike, 2048 slower.
 constexpr long kUpAhead = 256;
 
+// haar_up_levels3 on a group of `lanes` first-level pairs, from r on: the
+// 8 vectors of outputs [8r, 8r + 8 lanes) from a[r ..], d0[r ..],
+// d1[2r ..], d2[4r ..].
+template <typename V>
+struct UpThree {
+  const V *c;
+  const double *a, *d0, *d1, *d2;
+  [[gnu::always_inline]] inline void group(long r, V *o) const {
+    constexpr int lanes = sizeof(V) / sizeof(double);
+    V s1[2];
+    up_two_taps(load<V>(a + r), load<V>(d0 + r), c, s1[0], s1[1]);
+#pragma GCC unroll 2
+    for (int q = 0; q < 2; ++q) {
+      V s2[2];
+      up_two_taps(s1[q], load<V>(d1 + 2 * r + lanes * q), c, s2[0], s2[1]);
+#pragma GCC unroll 2
+      for (int h = 0; h < 2; ++h)
+        up_two_taps(s2[h], load<V>(d2 + 4 * r + lanes * (2 * q + h)), c, o[4 * q + 2 * h], o[4 * q + 2 * h + 1]);
+    }
+  }
+  // Asks for the lines the group kUpAhead samples of d2 on will read.
+  [[gnu::always_inline]] inline void ahead(long r) const {
+    constexpr long pf = kUpAhead;
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) __builtin_prefetch(d2 + 4 * r + pf + 8 * q);
+#pragma GCC unroll 2
+    for (int q = 0; q < 2; ++q) __builtin_prefetch(d1 + 2 * r + pf / 2 + 8 * q);
+    __builtin_prefetch(d0 + r + pf / 4);
+    __builtin_prefetch(a + r + pf / 4);
+  }
+};
+
+// The groups of outputs [0, whole) with y starting R lanes past a vector
+// boundary: the first group is stored as it comes; from the second on, each
+// store takes the last R lanes of one vector and the first lanes - R of the
+// next, so that every store covers whole aligned vectors (a store across two
+// cache lines costs this store-bound pass more than the shift); the last
+// vector is stored once more as it comes, for its last R lanes. Outputs
+// stored twice get the same value twice.
+template <typename V, int R>
+void up3_aligned(const UpThree<V> &t, double *y, long whole) {
+  constexpr int lanes = sizeof(V) / sizeof(double);
+  V o[8];
+  t.group(0, o);
+#pragma GCC unroll 8
+  for (int q = 0; q < 8; ++q) store<V>(y + lanes * q, o[q]);
+  V prev = o[7];
+  long r = lanes;
+  for (; 8 * r < whole; r += lanes) {
+    if (8 * r + 2 * kUpAhead + 64 <= whole) t.ahead(r);
+    t.group(r, o);
+    double *at = y + 8 * r - R;
+    store<V>(at, shifted<lanes - R>(prev, o[0], std::make_index_sequence<lanes>{}));
+#pragma GCC unroll 8
+    for (int q = 1; q < 8; ++q)
+      store<V>(at + lanes * q, shifted<lanes - R>(o[q - 1], o[q], std::make_index_sequence<lanes>{}));
+    prev = o[7];
+  }
+  store<V>(y + 8 * r - lanes, prev);
+}
+
 // The outputs go to memory with plain stores, however many: streamed past
 // the cache, as the inverse kernel streams its large outputs, a 2^24-sample
 // haar reconstruction ran 1.07 to 1.33 times slower (two builds alternated
@@ -1125,36 +1186,16 @@ template <typename S>
 void up_levels3(const double *a, const double *const *d, const double *g0, const double *g1, double *y, long m) {
   using V = typename S::V;
   constexpr int lanes = sizeof(V) / sizeof(double);
-  constexpr long group = 8 * lanes;  // outputs of `lanes` first-level pairs
   const V c[4] = {splat<V>(g0[0]), splat<V>(g0[1]), splat<V>(g1[0]), splat<V>(g1[1])};
   const double *d0 = d[0], *d1 = d[1], *d2 = d[2];
-  const long whole = m / group * group;
-  // Outputs [8r, 8r + group) from a[r ..], d0[r ..], d1[2r ..], d2[4r ..].
-  for (long r = 0; 8 * r < whole; r += lanes) {
-    if (8 * r + 2 * kUpAhead + 64 <= whole) {
-      constexpr long pf = kUpAhead;
-#pragma GCC unroll 4
-      for (int q = 0; q < 4; ++q) __builtin_prefetch(d2 + 4 * r + pf + 8 * q);
-#pragma GCC unroll 2
-      for (int q = 0; q < 2; ++q) __builtin_prefetch(d1 + 2 * r + pf / 2 + 8 * q);
-      __builtin_prefetch(d0 + r + pf / 4);
-      __builtin_prefetch(a + r + pf / 4);
-    }
-    V s1[2];
-    up_two_taps(load<V>(a + r), load<V>(d0 + r), c, s1[0], s1[1]);
-#pragma GCC unroll 2
-    for (int q = 0; q < 2; ++q) {
-      V s2[2];
-      up_two_taps(s1[q], load<V>(d1 + 2 * r + lanes * q), c, s2[0], s2[1]);
-#pragma GCC unroll 2
-      for (int h = 0; h < 2; ++h) {
-        V lo, hi;
-        up_two_taps(s2[h], load<V>(d2 + 4 * r + lanes * (2 * q + h)), c, lo, hi);
-        store<V>(y + 8 * r + lanes * (4 * q + 2 * h), lo);
-        store<V>(y + 8 * r + lanes * (4 * q + 2 * h + 1), hi);
-      }
-    }
-  }
+  const UpThree<V> t{c, a, d0, d1, d2};
+  const long whole = m / (8 * lanes) * (8 * lanes);
+  const auto at = reinterpret_cast<std::uintptr_t>(y);
+  const int R = at % sizeof(double) == 0 ? static_cast<int>(at / sizeof(double) % lanes) : 0;
+  if (whole > 0)
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+      ((R == static_cast<int>(K) ? (up3_aligned<V, K>(t, y, whole), 0) : 0), ...);
+    }(std::make_index_sequence<lanes>{});
   for (long i = whole; i < m; ++i) {
     const double s1 = up_two_taps(a[i >> 3], d0[i >> 3], g0, g1, (i >> 2) & 1);
     const double s2 = up_two_taps(s1, d1[i >> 2], g0, g1, (i >> 1) & 1);
