@@ -63,6 +63,30 @@ template <typename V>
     return V{c, c, c, c};
 }
 
+// The even and the odd samples of the concatenation a, b.
+template <typename V>
+[[gnu::always_inline]] inline void deinterleave(const V &a, const V &b, V &ev, V &od) {
+  if constexpr (sizeof(V) == sizeof(v8)) {
+    ev = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+    od = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+  } else {
+    ev = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+    od = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+  }
+}
+
+// Its inverse: lo, hi = a[0], b[0], a[1], b[1], ... (lo the first half).
+template <typename V>
+[[gnu::always_inline]] inline void interleave(const V &a, const V &b, V &lo, V &hi) {
+  if constexpr (sizeof(V) == sizeof(v8)) {
+    lo = __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11);
+    hi = __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15);
+  } else {
+    lo = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    hi = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  }
+}
+
 using kelda::sizes::floor_div;
 
 // Micro-kernel: for W consecutive outputs w, branch b accumulates
@@ -140,15 +164,10 @@ void split(const double *src, double *ev, double *od, long count) {
   constexpr int lanes = sizeof(V) / sizeof(double);
   long t = 0;
   for (; t + lanes <= count; t += lanes) {
-    const V a = load<V>(src + 2 * t), b = load<V>(src + 2 * t + lanes);
-    if constexpr (lanes == 8) {
-      store<V>(ev + t, __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14));
-      store<V>(od + t, __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15));
-    } else {
-      static_assert(lanes == 4);
-      store<V>(ev + t, __builtin_shufflevector(a, b, 0, 2, 4, 6));
-      store<V>(od + t, __builtin_shufflevector(a, b, 1, 3, 5, 7));
-    }
+    V e, o;
+    deinterleave(load<V>(src + 2 * t), load<V>(src + 2 * t + lanes), e, o);
+    store<V>(ev + t, e);
+    store<V>(od + t, o);
   }
   for (; t < count; ++t) {
     ev[t] = src[2 * t];
@@ -515,18 +534,6 @@ constexpr long kShortFrom = 256;
 
 bool short_forward(int F, int step, long n) { return step == 2 && F <= kShortTaps && n >= kShortFrom; }
 
-// The even and the odd samples of the concatenation a, b.
-template <typename V>
-[[gnu::always_inline]] inline void deinterleave(const V &a, const V &b, V &ev, V &od) {
-  if constexpr (sizeof(V) == sizeof(v8)) {
-    ev = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
-    od = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
-  } else {
-    ev = __builtin_shufflevector(a, b, 0, 2, 4, 6);
-    od = __builtin_shufflevector(a, b, 1, 3, 5, 7);
-  }
-}
-
 template <typename V>
 [[gnu::always_inline]] inline void split_pair(const double *p, V &ev, V &od) {
   deinterleave(load<V>(p), load<V>(p + sizeof(V) / sizeof(double)), ev, od);
@@ -743,18 +750,6 @@ void synthesis(const double *const *x, const double *const *f, int F, long first
   }
 }
 
-// out[2i] = a[i], out[2i + 1] = b[i] for every lane i.
-template <typename V>
-[[gnu::always_inline]] inline void interleave(const V &a, const V &b, double *out) {
-  if constexpr (sizeof(V) == sizeof(v8)) {
-    store<V>(out, __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11));
-    store<V>(out + 8, __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15));
-  } else {
-    store<V>(out, __builtin_shufflevector(a, b, 0, 4, 1, 5));
-    store<V>(out + 4, __builtin_shufflevector(a, b, 2, 6, 3, 7));
-  }
-}
-
 // The inverse's micro-kernel over both output parities at once. Each
 // parity p reads the staged coefficients at offsets u in [lo_p, hi_p), its
 // tap u - lo_p, in increasing u; the two ranges overlap, so a vector loaded
@@ -826,7 +821,10 @@ inline void micro_pair(const double *const *src, const B &bounds, const typename
   auto total = [&](int p, int q) { return NB == 1 ? acc[p][0][q] : acc[p][NB - 1][q] + acc[p][0][q]; };
   for (int q = 0; q < Q; ++q) {
     if constexpr (vec) {
-      interleave(V(total(0, q)), V(total(1, q)), y + 2 * lanes * q);
+      V first, second;
+      interleave(V(total(0, q)), V(total(1, q)), first, second);
+      store<V>(y + 2 * lanes * q, first);
+      store<V>(y + 2 * lanes * q + lanes, second);
     } else {
       y[2 * q] = total(0, q);
       y[2 * q + 1] = total(1, q);
@@ -1096,13 +1094,7 @@ template <typename V>
   const V zero = {};
   const V ev = (d * c[2] + s * c[0]) + zero;
   const V od = (d * c[3] + s * c[1]) + zero;
-  if constexpr (sizeof(V) == sizeof(v8)) {
-    lo = __builtin_shufflevector(ev, od, 0, 8, 1, 9, 2, 10, 3, 11);
-    hi = __builtin_shufflevector(ev, od, 4, 12, 5, 13, 6, 14, 7, 15);
-  } else {
-    lo = __builtin_shufflevector(ev, od, 0, 4, 1, 5);
-    hi = __builtin_shufflevector(ev, od, 2, 6, 3, 7);
-  }
+  interleave(ev, od, lo, hi);
 }
 
 // The same for one output: output p (0 or 1) of the pair (s, d).
