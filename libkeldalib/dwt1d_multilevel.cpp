@@ -4,7 +4,9 @@
 // The decomposition runs all its levels in one pass (cascade1d.hpp), each
 // coefficient bit-identical to dwt_neo on the whole level. A reconstruction
 // level is one call of the single-level line functions of dwt1d.hpp, so it is
-// bit-identical to idwt_neo (idwt_neo_per for a periodic decomposition).
+// bit-identical to idwt_neo (idwt_neo_per for a periodic decomposition);
+// with two-tap filters three levels go in one pass of
+// kernel::haar_up_levels3, with the same bits.
 // Scratch is sized once per call; reconstruction moves approximations
 // between two ping-pong buffers instead of copying them, its first level
 // reads the packed vector in place and its last level writes straight into
