@@ -87,6 +87,17 @@ template <typename V>
   }
 }
 
+// Calls body(std::integral_constant<int, K>{}) for the K in [0, N) equal to
+// k: picks the build of a loop compiled for that value. False when k is
+// outside [0, N).
+template <int N, typename Body>
+[[gnu::always_inline]] inline bool with_constant(long k, const Body &body) {
+  return [&]<std::size_t... K>(std::index_sequence<K...>) {
+    return ((k == static_cast<long>(K) ? (body(std::integral_constant<int, static_cast<int>(K)>{}), true) : false) ||
+            ...);
+  }(std::make_index_sequence<N>{});
+}
+
 using kelda::sizes::floor_div;
 
 // Micro-kernel: for W consecutive outputs w, branch b accumulates
@@ -891,10 +902,12 @@ struct FixedReach {
 // Runs body(FixedReach<F, A mod 2>) for the filter lengths 1 .. kFixedReach.
 constexpr int kFixedReach = 7;
 
-template <typename Body, std::size_t... K>
-bool reach_fixed(int F, long A, const Body &body, std::index_sequence<K...>) {
-  const std::size_t k = 2 * (F - 1) + ((A % 2) + 2) % 2;
-  return ((k == K ? (body(FixedReach<K / 2 + 1, K % 2>{}), true) : false) || ...);
+template <typename Body>
+bool reach_fixed(int F, long A, const Body &body) {
+  return with_constant<2 * kFixedReach>(2L * (F - 1) + ((A % 2) + 2) % 2, [&](auto K) {
+    constexpr int k = decltype(K)::value;
+    body(FixedReach<k / 2 + 1, k % 2>{});
+  });
 }
 
 // Polyphase form of "upsample, convolve, crop". Output i reads s[k], k = first + i;
@@ -916,15 +929,15 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
   };
   if (F > kMaxTaps) {
     for (long s = 0; s < count; ++s) {
-    signal(s);
-    for (long i = 0; i < m; ++i) {
-      double acc[NB] = {};
-      for (int j = F - 1; j >= 0; --j) {
-        const long t = first + i - j - phase;
-        if (t % 2 != 0 || t < 0 || t / 2 >= n) continue;
-        for (int b = 0; b < NB; ++b) acc[b] = c[b][t / 2] * f[b][j] + acc[b];
-      }
-      y[i] = NB == 1 ? acc[0] : acc[NB - 1] + acc[0];
+      signal(s);
+      for (long i = 0; i < m; ++i) {
+        double acc[NB] = {};
+        for (int j = F - 1; j >= 0; --j) {
+          const long t = first + i - j - phase;
+          if (t % 2 != 0 || t < 0 || t / 2 >= n) continue;
+          for (int b = 0; b < NB; ++b) acc[b] = c[b][t / 2] * f[b][j] + acc[b];
+        }
+        y[i] = NB == 1 ? acc[0] : acc[NB - 1] + acc[0];
     }
     }
     return;
@@ -952,46 +965,46 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
   const bool streaming = m >= kStreamFrom;
   std::array<double, 2 * kBlock> held;
   for (long s = 0; s < count; ++s) {
-  signal(s);
-  // The first block ends where the outputs meet a 64-byte boundary (if
-  // their alignment allows), so that the later ones store whole lines.
-  const long lead = pairs_to_line(reinterpret_cast<std::uintptr_t>(y));
-  auto blocks = [&](const auto &bounds) {
-    for (long r0 = 0, nb; r0 < pairs; r0 += nb) {
-      nb = std::min(r0 == 0 && lead > 0 ? lead : kBlock, pairs - r0);
-      const double *src[NB];
-      // Blocks whose window lies inside the coefficients read them in place;
-      // only blocks at the ends stage a copy padded with zeros.
-      const long lo = R.dmin + r0, hi = lo + nb + span;
-      for (int b = 0; b < NB; ++b) {
-        if (lo >= 0 && hi <= n) {
-          src[b] = c[b] + lo;
-          continue;
+    signal(s);
+    // The first block ends where the outputs meet a 64-byte boundary (if
+    // their alignment allows), so that the later ones store whole lines.
+    const long lead = pairs_to_line(reinterpret_cast<std::uintptr_t>(y));
+    auto blocks = [&](const auto &bounds) {
+      for (long r0 = 0, nb; r0 < pairs; r0 += nb) {
+        nb = std::min(r0 == 0 && lead > 0 ? lead : kBlock, pairs - r0);
+        const double *src[NB];
+        // Blocks whose window lies inside the coefficients read them in place;
+        // only blocks at the ends stage a copy padded with zeros.
+        const long lo = R.dmin + r0, hi = lo + nb + span;
+        for (int b = 0; b < NB; ++b) {
+          if (lo >= 0 && hi <= n) {
+            src[b] = c[b] + lo;
+            continue;
+          }
+          Pieces cp;
+          cp.data[0] = c[b];
+          cp.len[0] = n;
+          stage(cp, lo, 1, nb + span, buf[b].data());
+          src[b] = buf[b].data();
         }
-        Pieces cp;
-        cp.data[0] = c[b];
-        cp.len[0] = n;
-        stage(cp, lo, 1, nb + span, buf[b].data());
-        src[b] = buf[b].data();
+        double *yp = streaming ? held.data() : y + 2 * r0;
+        const long full = std::min(nb, (m - 2 * r0) / 2);
+        run_pair<S, NB>(src, bounds, cf, yp, full);
+        if (full < nb) {  // the last pair, cut by m
+          const double *s[NB];
+          for (int b = 0; b < NB; ++b) s[b] = src[b] + full;
+          double two[2];
+          micro_pair<S, NB, 1>(s, bounds, cf, two);
+          yp[2 * full] = two[0];
+        }
+        if (streaming) stream<S>(y + 2 * r0, held.data(), std::min(2 * nb, m - 2 * r0));
       }
-      double *yp = streaming ? held.data() : y + 2 * r0;
-      const long full = std::min(nb, (m - 2 * r0) / 2);
-      run_pair<S, NB>(src, bounds, cf, yp, full);
-      if (full < nb) {  // the last pair, cut by m
-        const double *s[NB];
-        for (int b = 0; b < NB; ++b) s[b] = src[b] + full;
-        double two[2];
-        micro_pair<S, NB, 1>(s, bounds, cf, two);
-        yp[2 * full] = two[0];
-      }
-      if (streaming) stream<S>(y + 2 * r0, held.data(), std::min(2 * nb, m - 2 * r0));
-    }
-  };
-  // A short filter's reach is one of a few, each compiled with its offsets
-  // fixed: the sweeps over them unroll (8 taps measured slower so, on
-  // AVX-512: 0.72 against 0.52 ms for 2^20 samples).
-  if (F > kFixedReach || !reach_fixed(F, first - phase, blocks, std::make_index_sequence<2 * kFixedReach>{}))
-    blocks(R);
+    };
+    // A short filter's reach is one of a few, each compiled with its offsets
+    // fixed: the sweeps over them unroll (8 taps measured slower so, on
+    // AVX-512: 0.72 against 0.52 ms for 2^20 samples).
+    if (F > kFixedReach || !reach_fixed(F, first - phase, blocks))
+      blocks(R);
   }
   if (streaming) end_streams();
 }
@@ -1074,11 +1087,10 @@ void levels3(const double *x, long n, const double *f0, const double *f1, double
   const long R = at % sizeof(double) == 0 ? static_cast<long>(at / sizeof(double) % lanes) : 0;
   if (R != 0 && 4 * lanes <= n) {
     plain(0);  // its aligned loads would start before x
-    i = [&]<std::size_t... K>(std::index_sequence<K...>) {
-      long done = 4 * lanes;
-      ((R == static_cast<long>(K) + 1 ? (done = three_aligned<V, K + 1>(t, x, 4 * lanes, n), 0) : 0), ...);
-      return done;
-    }(std::make_index_sequence<lanes - 1>{});
+    i = 4 * lanes;
+    with_constant<lanes>(R, [&](auto K) {
+      if constexpr (decltype(K)::value > 0) i = three_aligned<V, decltype(K)::value>(t, x, i, n);
+    });
   }
   for (; i + 4 * lanes <= n; i += 4 * lanes) plain(i);
 }
@@ -1184,10 +1196,7 @@ void up_levels3(const double *a, const double *const *d, const double *g0, const
   const long whole = m / (8 * lanes) * (8 * lanes);
   const auto at = reinterpret_cast<std::uintptr_t>(y);
   const int R = at % sizeof(double) == 0 ? static_cast<int>(at / sizeof(double) % lanes) : 0;
-  if (whole > 0)
-    [&]<std::size_t... K>(std::index_sequence<K...>) {
-      ((R == static_cast<int>(K) ? (up3_aligned<V, K>(t, y, whole), 0) : 0), ...);
-    }(std::make_index_sequence<lanes>{});
+  if (whole > 0) with_constant<lanes>(R, [&](auto K) { up3_aligned<V, decltype(K)::value>(t, y, whole); });
   for (long i = whole; i < m; ++i) {
     const double s1 = up_two_taps(a[i >> 3], d0[i >> 3], g0, g1, (i >> 2) & 1);
     const double s2 = up_two_taps(s1, d1[i >> 2], g0, g1, (i >> 1) & 1);
