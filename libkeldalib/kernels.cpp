@@ -626,6 +626,72 @@ long keep_short_any(const double *s, long avail, const double *const *f, int F, 
   return done;
 }
 
+// Outputs [from, n) of keep_short's sums one vector of outputs at a time,
+// the last vector moved back to end at output n (it computes again, with
+// the same bits, outputs already written): the outputs keep_short leaves
+// after its last whole group. Stops where a vector's loads would leave
+// s[0 .. avail) and returns where it stopped.
+template <typename S, int NF, int F>
+long keep_short_vectors(const double *s, long avail, const double *const *f, double *const *y, long from, long n) {
+  using V = typename S::V;
+  constexpr int lanes = sizeof(V) / sizeof(double), pairs = (F + 1) / 2;
+  // The vector of outputs at i loads s[2i .. 2i + 2*(pairs-1) + 2*lanes).
+  const auto fits = [&](long i) { return i >= 0 && i + lanes <= n && 2 * (i + pairs - 1 + lanes) <= avail; };
+  if (from >= n || !fits(std::min(from, n - lanes))) return from;
+  V coef[NF][2 * pairs];
+  for (int b = 0; b < NF; ++b)
+    for (int t = 0; t < 2 * pairs; ++t) coef[b][t] = splat<V>(t < F ? f[b][F - 1 - t] : 0.0);
+  const auto vector_at = [&](long i) {
+    V acc[NF] = {};
+#pragma GCC unroll 8
+    for (int k = 0; k < pairs; ++k) {
+      V ev, od;
+      split_pair(s + 2 * (i + k), ev, od);
+#pragma GCC unroll 8
+      for (int b = 0; b < NF; ++b) {
+        acc[b] = ev * coef[b][2 * k] + acc[b];
+        if (2 * k + 1 < F) acc[b] = od * coef[b][2 * k + 1] + acc[b];
+      }
+    }
+    for (int b = 0; b < NF; ++b) store<V>(y[b] + i, acc[b]);
+  };
+  long i = from;
+  for (; fits(i); i += lanes) vector_at(i);
+  if (i < n && fits(n - lanes)) vector_at(n - lanes), i = n;
+  return i;
+}
+
+// The forward kernel with step 2 for a filter of at most kShortTaps taps on
+// a signal held whole in x[0 .. len): the outputs whose window lies inside
+// it read it in place (keep_short, then keep_short_vectors), the others,
+// and any the vectors could not reach, take the plain loop. Nothing is
+// staged.
+template <typename S, int NF, int F>
+void keep_inside(const double *x, long len, const double *const *f, long first, double *const *y, long n) {
+  Pieces whole;
+  whole.data[1] = x, whole.len[1] = len;
+  // Output i reads x[first + 2i - (F-1) .. first + 2i].
+  const long lo = std::clamp(-floor_div(first - (F - 1), 2L), 0L, n);
+  const long hi = std::clamp(floor_div(len - 1 - first, 2L) + 1, lo, n);
+  const auto plain = [&](long i0, long i1) {
+    if (i1 <= i0) return;
+    double *at[NF];
+    for (int b = 0; b < NF; ++b) at[b] = y[b] + i0;
+    keep_plain<NF>(whole, f, F, first + 2 * i0, 2, at, i1 - i0);
+  };
+  plain(0, lo);
+  long done = lo;
+  if (hi > lo) {
+    const double *s = x + (first + 2 * lo - (F - 1));
+    const long avail = len - (first + 2 * lo - (F - 1));
+    double *mid[NF];
+    for (int b = 0; b < NF; ++b) mid[b] = y[b] + lo;
+    const long grouped = keep_short<S, NF, F>(s, avail, f, mid, hi - lo);
+    done = lo + keep_short_vectors<S, NF, F>(s, avail, f, mid, grouped, hi - lo);
+  }
+  plain(done, n);
+}
+
 // The forward kernel: on AVX-512 with step 2, whole blocks of outputs in
 // strided lanes (keep_lanes); with step 2 and a short filter, the outputs
 // whose samples lie in the middle piece read it in place (keep_short); the
@@ -1377,6 +1443,35 @@ void conv_keep2_signals(const Pieces *x, int count, const double *f0, const doub
         },
         F);
   for (int s = 0; s < count; ++s) conv_keep2(x[s], f0, f1, F, first, 2, y0[s], y1[s], n);
+}
+
+void conv_keep2_spaced_signals(const double *x, long len, long inStride, long count, const double *f0,
+                               const double *f1, int F, long first, double *y0, double *y1, long outStride,
+                               int n) noexcept {
+  const double *f[2] = {f0, f1};
+  if (F > kShortTaps) {
+    Pieces p[8];
+    double *a[8], *d[8];
+    for (long s0 = 0; s0 < count; s0 += 8) {
+      const int k = static_cast<int>(std::min(8L, count - s0));
+      for (int s = 0; s < k; ++s) {
+        p[s] = whole(x + (s0 + s) * inStride, len);
+        a[s] = y0 + (s0 + s) * outStride, d[s] = y1 + (s0 + s) * outStride;
+      }
+      conv_keep2_signals(p, k, f0, f1, F, first, a, d, n);
+    }
+    return;
+  }
+  dispatch([&]<typename S>() {
+    with_constant<kShortTaps + 1>(F, [&](auto K) {
+      constexpr int Fc = decltype(K)::value;
+      if constexpr (Fc >= 1)
+        for (long s = 0; s < count; ++s) {
+          double *y[2] = {y0 + s * outStride, y1 + s * outStride};
+          keep_inside<S, 2, Fc>(x + s * inStride, len, f, first, y, n);
+        }
+    });
+  });
 }
 
 void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a,

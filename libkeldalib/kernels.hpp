@@ -79,6 +79,16 @@ void conv_up2_signals(const double *cA, const double *fA, const double *cD, cons
 void conv_keep2_signals(const Pieces *x, int count, const double *f0, const double *f1, int F, long first,
                         double *const *y0, double *const *y1, int n, bool streaming = false) noexcept;
 
+// The forward kernel with step 2 over `count` signals spaced evenly, each
+// held whole: for s < count, y0 + s*outStride and y1 + s*outStride receive
+// the bits of
+//     conv_keep2(x + s*inStride, len, f0, f1, F, first, 2, y0 + s*outStride, y1 + s*outStride, n).
+// Short filters read each signal in place and stage nothing: for lines
+// extended where they lie (the contiguous dimension of a 3-D level).
+void conv_keep2_spaced_signals(const double *x, long len, long inStride, long count, const double *f0,
+                               const double *f1, int F, long first, double *y0, double *y1, long outStride,
+                               int n) noexcept;
+
 // Three levels of a forward transform with two-tap filters at once, each
 // level's approximation feeding the next in registers: for n a multiple of
 // 32 and k = 0, 1, 2, with s_0 = x and s_{k+1} = a[k],

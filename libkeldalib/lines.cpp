@@ -164,6 +164,18 @@ void forward_signals(const double *x, int L, long stride, long count, Filters f,
   }
 }
 
+long signals_room(int F) noexcept { return F + 1L; }
+
+void forward_signals_in_room(double *x, int L, long stride, long count, Filters f, int F, int mode, long first,
+                             double *lo, double *hi, long outStride, int n) noexcept {
+  for (long s = 0; s < count; ++s) {
+    double *signal = x + s * stride;
+    extension::edges(signal, L, F, mode, signal - F, signal + L);
+  }
+  kernel::conv_keep2_spaced_signals(x - F, dwt1d::neo_extended_length(L, F, mode), stride, count, f.low, f.high, F,
+                                    first, lo, hi, outStride, n);
+}
+
 constexpr int kInPlaceFrom = 1024;
 
 void inverse_signal(const double *a, const double *d, int n, Filters f, int F, double *out, int m, bool per,

@@ -95,6 +95,16 @@ void forward_signals(const double *x, int L, long stride, long count, Filters f,
                      long first, double *lo, double *hi, long outStride, int n, double *edges,
                      bool streaming) noexcept;
 
+// Doubles a signal of forward_signals_in_room needs free on either side.
+long signals_room(int F) noexcept;
+
+// forward_signals (not `extended`) for signals with signals_room(F)
+// doubles of the caller's scratch free before and after each: the
+// extension of each signal is written there, around it, and the kernel
+// reads the extended signal in place, nothing staged.
+void forward_signals_in_room(double *x, int L, long stride, long count, Filters f, int F, int mode, long first,
+                             double *lo, double *hi, long outStride, int n) noexcept;
+
 // Inverse level of one signal: the m samples that kelda::dwt1d::idwt_line
 // makes from the n coefficients at a and d (periodic or not), bit for bit;
 // `scratch` holds dwt1d::per_scratch_length(F) doubles.

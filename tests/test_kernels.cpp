@@ -425,6 +425,47 @@ TEST(Kernels, ManySignalsGiveEachTheBitsOfTheSingleSignalKernel) {
   }
 }
 
+// The forward kernel over evenly spaced signals held whole gives each the
+// bits of a call of its own on every instruction set and writes nothing
+// between the outputs: output counts around the vector and group widths
+// (the last vector of outputs moved back over the ones before it), windows
+// inside the signal and past either end, filters short (read in place) and
+// long.
+TEST(Kernels, SpacedSignalsGiveEachTheBitsOfTheSingleSignalKernel) {
+  const k::Vectors widest = k::vectors_supported();
+  std::mt19937_64 rng(37);
+  for (int F : {1, 2, 3, 4, 5, 6, 7, 8, 9, 20}) {
+    const Vec f0 = ref::random_vec(rng, F), f1 = ref::random_vec(rng, F);
+    for (int n : {1, 7, 8, 9, 15, 16, 17, 23, 24, 31, 33, 47, 129}) {
+      const int count = 3;
+      for (long len : {2L * n + F - 2, 2L * n + F + 1, 2L * n - 5}) {
+        if (len < 1) continue;
+        const long inStride = len + 3, outStride = n + 5;
+        // The last signal ends where the array does (a read past it is one past the array).
+        const Vec x = ref::random_vec(rng, static_cast<int>((count - 1) * inStride + len));
+        for (long first : {static_cast<long>(F) - 1, static_cast<long>(F), 0L, -2L}) {
+          k::limit_vectors(k::Vectors::baseline);
+          Vec want0(count * outStride, -7.0), want1(count * outStride, -7.0);
+          for (int s = 0; s < count; ++s)
+            k::conv_keep2(x.data() + s * inStride, static_cast<int>(len), f0.data(), f1.data(), F, first, 2,
+                          want0.data() + s * outStride, want1.data() + s * outStride, n);
+          for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
+            if (v > widest) continue;
+            k::limit_vectors(v);
+            Vec got0(count * outStride, -7.0), got1(count * outStride, -7.0);
+            k::conv_keep2_spaced_signals(x.data(), len, inStride, count, f0.data(), f1.data(), F, first,
+                                         got0.data(), got1.data(), outStride, n);
+            EXPECT_TRUE(ref::same_bits(got0, want0) && ref::same_bits(got1, want1))
+                << "F=" << F << " n=" << n << " len=" << len << " first=" << first << " set "
+                << static_cast<int>(v);
+          }
+          k::limit_vectors(widest);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
