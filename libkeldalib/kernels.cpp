@@ -926,6 +926,80 @@ void run_pair(const double *const *src, const B &bounds, const typename S::V *co
   for (; r < count; ++r) group.template operator()<1>(r);
 }
 
+// acc = w * c + acc, the multiply and the add kept together and in this
+// order. Written as plain vector arithmetic, GCC regroups a fully unrolled
+// sweep sum by sum, loading each vector once per product instead of once per
+// offset, and lets the products pile up in spilled registers.
+[[gnu::always_inline]] inline void mul_add(v8 &acc, const v8 &w, const v8 &c) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  v8 t;
+  asm("vmulpd %3, %2, %1\n\tvaddpd %0, %1, %0" : "+v"(acc), "=&v"(t) : "v"(w), "v"(c));
+#else
+  acc = w * c + acc;
+#endif
+}
+
+// The inverse's sweeps over groups of 32 pairs for a filter whose reach is
+// a constant (RC: FixedReach), on AVX-512, one branch at a time so that the
+// taps of both parities stay in registers. The offsets o of a group are
+// visited in increasing order and the vector at o is loaded once for every
+// sum that reads it: vector q of parity p takes it as its tap o - 8q - lo_p.
+// Each sum still takes its taps in the order of micro_pair and from +0.
+// The first of two branches leaves its sums in `held`; the last adds them
+// (detail + approximation) and writes the pairs interleaved to y[0 .. 64 groups).
+constexpr int kGroupPairs = 32;
+
+template <typename RC, int NB, bool LAST>
+[[gnu::always_inline]] inline void sweep_branch(const double *src, const v8 *const *coef, v8 *held, double *y,
+                                                long groups) {
+  // Both parities spelled out: indexed by a loop variable, GCC kept the
+  // bounds and the taps in memory even with the loop unrolled.
+  constexpr long L0 = RC::lo[0], H0 = RC::hi[0], L1 = RC::lo[1], H1 = RC::hi[1];
+  constexpr int Q = kGroupPairs / 8, span = std::max(H0, H1);
+  v8 c0[H0 - L0], c1[H1 - L1];
+  for (long t = 0; t < H0 - L0; ++t) c0[t] = coef[0][t];
+  for (long t = 0; t < H1 - L1; ++t) c1[t] = coef[1][t];
+  for (long g = 0; g < groups; ++g) {
+    v8 acc[2][Q] = {};
+    const double *s = src + kGroupPairs * g;
+#pragma GCC unroll 128
+    for (int o = 0; o < span + 8 * (Q - 1); ++o) {
+      const v8 w = load<v8>(s + o);
+#pragma GCC unroll 8
+      for (int q = 0; q < Q; ++q) {
+        const int u = o - 8 * q;
+        if (u >= L0 && u < H0) mul_add(acc[0][q], w, c0[u - L0]);
+        if (u >= L1 && u < H1) mul_add(acc[1][q], w, c1[u - L1]);
+      }
+    }
+    v8 *h = held + 2 * Q * g;
+    for (int q = 0; q < Q; ++q) {
+      if constexpr (!LAST) {
+        h[q] = acc[0][q], h[Q + q] = acc[1][q];
+      } else {
+        if constexpr (NB == 2) acc[0][q] = acc[0][q] + h[q], acc[1][q] = acc[1][q] + h[Q + q];
+        v8 first, second;
+        interleave(acc[0][q], acc[1][q], first, second);
+        store<v8>(y + 2 * kGroupPairs * g + 16 * q, first);
+        store<v8>(y + 2 * kGroupPairs * g + 16 * q + 8, second);
+      }
+    }
+  }
+}
+
+// sweep_branch over `groups` groups (at most kBlock / kGroupPairs) of every branch.
+template <typename RC, int NB>
+[[gnu::target("avx512f"), gnu::noinline]] void sweep_groups(const double *const *src, const v8 *const *coef, double *y, long groups) {
+  alignas(64) v8 held[2 * kBlock / 8];
+  for (int b = 0; b < NB; ++b) {
+    const v8 *cb[2] = {coef[b], coef[NB + b]};
+    if (b == NB - 1)
+      sweep_branch<RC, NB, true>(src[b], cb, held, y, groups);
+    else
+      sweep_branch<RC, NB, false>(src[b], cb, held, y, groups);
+  }
+}
+
 // Where the inverse's taps read. Output par + 2r of a call with A = first -
 // phase takes the taps j with A + par - j even (from the last to the first),
 // tap j reading coefficient floor((A + par - j) / 2) + r; those offsets are
@@ -973,6 +1047,20 @@ bool reach_fixed(int F, long A, const Body &body) {
   return with_constant<2 * kFixedReach>(2L * (F - 1) + ((A % 2) + 2) % 2, [&](auto K) {
     constexpr int k = decltype(K)::value;
     body(FixedReach<k / 2 + 1, k % 2>{});
+  });
+}
+
+// Runs body(FixedReach<F, A mod 2>) for the filter lengths whose whole
+// groups take sweep_groups on AVX-512: even, kGroupsFrom to kGroupsTo taps
+// (longer ones would not keep their taps in registers).
+constexpr int kGroupsFrom = 8, kGroupsTo = 20;
+
+template <typename Body>
+bool reach_groups(int F, long A, const Body &body) {
+  if (F % 2 != 0 || F < kGroupsFrom || F > kGroupsTo) return false;
+  return with_constant<kGroupsTo - kGroupsFrom + 2>(F - kGroupsFrom + ((A % 2) + 2) % 2, [&](auto K) {
+    constexpr int k = decltype(K)::value;
+    body(FixedReach<kGroupsFrom + k / 2 * 2, k % 2>{});
   });
 }
 
@@ -1035,7 +1123,8 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
     // The first block ends where the outputs meet a 64-byte boundary (if
     // their alignment allows), so that the later ones store whole lines.
     const long lead = pairs_to_line(reinterpret_cast<std::uintptr_t>(y));
-    auto blocks = [&](const auto &bounds) {
+    // GROUPS: whole groups of pairs take sweep_groups (bounds is then a FixedReach).
+    auto blocks = [&]<bool GROUPS>(const auto &bounds) {
       for (long r0 = 0, nb; r0 < pairs; r0 += nb) {
         nb = std::min(r0 == 0 && lead > 0 ? lead : kBlock, pairs - r0);
         const double *src[NB];
@@ -1055,7 +1144,14 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
         }
         double *yp = streaming ? held.data() : y + 2 * r0;
         const long full = std::min(nb, (m - 2 * r0) / 2);
-        run_pair<S, NB>(src, bounds, cf, yp, full);
+        long done = 0;
+        if constexpr (GROUPS) {
+          done = full / kGroupPairs * kGroupPairs;
+          sweep_groups<std::decay_t<decltype(bounds)>, NB>(src, cf, yp, done / kGroupPairs);
+        }
+        const double *rest[NB];
+        for (int b = 0; b < NB; ++b) rest[b] = src[b] + done;
+        run_pair<S, NB>(rest, bounds, cf, yp + 2 * done, full - done);
         if (full < nb) {  // the last pair, cut by m
           const double *s[NB];
           for (int b = 0; b < NB; ++b) s[b] = src[b] + full;
@@ -1069,8 +1165,12 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
     // A short filter's reach is one of a few, each compiled with its offsets
     // fixed: the sweeps over them unroll (8 taps measured slower so, on
     // AVX-512: 0.72 against 0.52 ms for 2^20 samples).
-    if (F > kFixedReach || !reach_fixed(F, first - phase, blocks))
-      blocks(R);
+    bool fixed = false;
+    if constexpr (std::is_same_v<S, Avx512>)
+      fixed = reach_groups(F, first - phase, [&](const auto &rc) { blocks.template operator()<true>(rc); });
+    if (!fixed && F <= kFixedReach)
+      fixed = reach_fixed(F, first - phase, [&](const auto &rc) { blocks.template operator()<false>(rc); });
+    if (!fixed) blocks.template operator()<false>(R);
   }
   if (streaming) end_streams();
 }

@@ -235,15 +235,16 @@ TEST(Kernels, ThreeTwoTapInverseLevelsMatchTheLiteralSums) {
   }
 }
 
-// The inverse of short filters runs with its reach fixed at compile time and
-// aligns its output stores: every output is the literal sum, detail branch
-// plus approximation branch, each from the last tap to the first, on every
-// instruction set, for both parities of the start, one and two branches, and
-// output arrays at every offset from a line boundary.
-TEST(Kernels, ShortInverseFiltersMatchTheLiteralSums) {
+// The inverse of short filters runs with its reach fixed at compile time,
+// and so do the whole groups of even filters up to 20 taps on AVX-512; the
+// kernel aligns its output stores: every output is the literal sum, detail
+// branch plus approximation branch, each from the last tap to the first, on
+// every instruction set, for both parities of the start, one and two
+// branches, and output arrays at every offset from a line boundary.
+TEST(Kernels, InverseFiltersWithFixedReachMatchTheLiteralSums) {
   const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(23);
-  for (int F = 1; F <= 9; ++F) {
+  for (int F : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 20, 22}) {
     const Vec fa = ref::random_vec(rng, F), fd = ref::random_vec(rng, F);
     for (int n : {1, 2, 5, 17, 40, 300}) {
       const Vec ca = ref::random_vec(rng, n), cd = ref::random_vec(rng, n);
