@@ -158,7 +158,7 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
       S = std::min(2L, o3 - j);
       for (int g = 0; g < 4; ++g)
         kelda::lines::forward(planes[g].a, N3, f3.f, F3, first3 + 2 * j, S, plane, out + (2 * g) * V + j * plane,
-                              out + (2 * g + 1) * V + j * plane, plane, terms);
+                              out + (2 * g + 1) * V + j * plane, plane, terms, true);
     }
   }
 }

@@ -159,6 +159,13 @@ void lines_keep2(const double *const *line, const double *c0, const double *c1, 
 void lines_keep2_pair(const double *const *line, const double *c0, const double *c1, int T, double *y0, double *y1,
                       double *z0, double *z1, long n) noexcept;
 
+// lines_keep2_pair, bit for bit, for outputs written far from the cache
+// (each output line its own stream to memory): while summing a block of
+// lanes it asks for the outputs' lines of the next block (kLaneBlock on)
+// to be written. Outputs that stay in the cache only pay for the requests.
+void lines_keep2_pair_ahead(const double *const *line, const double *c0, const double *c1, int T, double *y0,
+                            double *y1, double *z0, double *z1, long n) noexcept;
+
 // Two branches summed as the inverse kernel sums them, detail plus
 // approximation: for i < n
 //     y[i] = D[i] + A[i],  A[i] = sum_{t=0..Ta-1} ca[t] * a[t][i],  D likewise,

@@ -117,8 +117,10 @@ template <class V, int U>
 // Two outputs two lines apart (lines_keep2_pair): line k feeds the first
 // output's sums through weight k (k < T) and the second's through weight
 // k - 2 (k >= 2), in increasing k, so each output sums its own terms in
-// their order; each vector is loaded once for all four sums.
-template <class V, int U>
+// their order; each vector is loaded once for all four sums. With
+// OutAhead each group asks for the lines of its outputs one block of lanes
+// on, to be written (lines_keep2_pair_ahead).
+template <class V, int U, bool OutAhead = false>
 [[gnu::always_inline]] inline long pair_groups(const double *const *line, const double *c0, const double *c1, int T,
                                                double *const *y, long i, long n) {
   constexpr int K = sizeof(V) / sizeof(double);
@@ -133,6 +135,11 @@ template <class V, int U>
     keep2_lines<V, U, false, true>(line, c0, c1, secondFrom, T + 2, i, a, b);
 #pragma GCC unroll 8
     for (int u = 0; u < U; ++u) {
+      if (OutAhead && fetches<K>(u)) {
+        const long at = i + u * K + kLaneBlock;
+        __builtin_prefetch(y0 + at, 1, 3), __builtin_prefetch(y1 + at, 1, 3);
+        __builtin_prefetch(z0 + at, 1, 3), __builtin_prefetch(z1 + at, 1, 3);
+      }
       store(y0 + i + u * K, a[0][u]), store(y1 + i + u * K, a[1][u]);
       store(z0 + i + u * K, b[0][u]), store(z1 + i + u * K, b[1][u]);
     }
@@ -140,11 +147,20 @@ template <class V, int U>
   return i;
 }
 
+template <class V, int U, bool OutAhead>
+[[gnu::always_inline]] inline void pair_with(const double *const *line, const double *c0, const double *c1, int T,
+                                             double *const *y, long n) {
+  const long i = pair_groups<V, U, OutAhead>(line, c0, c1, T, y, 0, n);
+  narrowing<V>([&]<class W>(long at) { return pair_groups<W, 1>(line, c0, c1, T, y, at, n); }, i);
+}
+
 template <class V, int U>
 [[gnu::always_inline]] inline void pair(const double *const *line, const double *c0, const double *c1, int T,
-                                        double *const *y, long n) {
-  const long i = pair_groups<V, U>(line, c0, c1, T, y, 0, n);
-  narrowing<V>([&]<class W>(long at) { return pair_groups<W, 1>(line, c0, c1, T, y, at, n); }, i);
+                                        double *const *y, long n, bool outAhead) {
+  if (outAhead)
+    pair_with<V, U, true>(line, c0, c1, T, y, n);
+  else
+    pair_with<V, U, false>(line, c0, c1, T, y, n);
 }
 
 // The lines of one branch (T of them, weights c) into the sums of U vectors
@@ -303,16 +319,16 @@ KELDA_AVX2 void keep2_avx2(const double *const *line, const double *c0, const do
   keep2<v2, 4>(line, c0, c1, T, y0, y1, n);
 }
 KELDA_AVX512 void pair_avx512(const double *const *line, const double *c0, const double *c1, int T, double *const *y,
-                              long n) {
-  pair<v8, 4>(line, c0, c1, T, y, n);
+                              long n, bool outAhead) {
+  pair<v8, 4>(line, c0, c1, T, y, n, outAhead);
 }
 KELDA_AVX2 void pair_avx2(const double *const *line, const double *c0, const double *c1, int T, double *const *y,
-                          long n) {
-  pair<v4, 2>(line, c0, c1, T, y, n);
+                          long n, bool outAhead) {
+  pair<v4, 2>(line, c0, c1, T, y, n, outAhead);
 }
 [[gnu::flatten]] void pair_base(const double *const *line, const double *c0, const double *c1, int T,
-                                double *const *y, long n) {
-  pair<v2, 2>(line, c0, c1, T, y, n);
+                                double *const *y, long n, bool outAhead) {
+  pair<v2, 2>(line, c0, c1, T, y, n, outAhead);
 }
 KELDA_AVX512 void up2_pair_avx512(const double *const *a, const double *const *d, int L, const double *const *ca,
                                   const double *const *cd, const int *s, const int *T, double *const *y, long n,
@@ -353,14 +369,28 @@ void lines_keep2(const double *const *line, const double *c0, const double *c1, 
   }
 }
 
-void lines_keep2_pair(const double *const *line, const double *c0, const double *c1, int T, double *y0, double *y1,
-                      double *z0, double *z1, long n) noexcept {
+namespace {
+
+void keep2_pair(const double *const *line, const double *c0, const double *c1, int T, double *y0, double *y1,
+                double *z0, double *z1, long n, bool outAhead) {
   double *const y[4] = {y0, y1, z0, z1};
   switch (widest()) {
-    case 2: return pair_avx512(line, c0, c1, T, y, n);
-    case 1: return pair_avx2(line, c0, c1, T, y, n);
-    default: return pair_base(line, c0, c1, T, y, n);
+    case 2: return pair_avx512(line, c0, c1, T, y, n, outAhead);
+    case 1: return pair_avx2(line, c0, c1, T, y, n, outAhead);
+    default: return pair_base(line, c0, c1, T, y, n, outAhead);
   }
+}
+
+}  // namespace
+
+void lines_keep2_pair(const double *const *line, const double *c0, const double *c1, int T, double *y0, double *y1,
+                      double *z0, double *z1, long n) noexcept {
+  keep2_pair(line, c0, c1, T, y0, y1, z0, z1, n, false);
+}
+
+void lines_keep2_pair_ahead(const double *const *line, const double *c0, const double *c1, int T, double *y0,
+                            double *y1, double *z0, double *z1, long n) noexcept {
+  keep2_pair(line, c0, c1, T, y0, y1, z0, z1, n, true);
 }
 
 void lines_up2(const double *const *a, const double *ca, int Ta, const double *const *d, const double *cd, int Td,

@@ -37,7 +37,7 @@ bool pairs_pay() noexcept { return kernel::vectors_in_use() == kernel::Vectors::
 }  // namespace
 
 void forward(const double *const *line, long N, Filters f, int F, long first, long S, long lanes, double *lo,
-             double *hi, long outStride, Terms &terms) noexcept {
+             double *hi, long outStride, Terms &terms, bool toMemory) noexcept {
   // Outputs j and j + 1 whose lines all lie in [0, N) go together: their
   // F + 2 lines, weights in the order of the taps F-1 .. 0.
   const bool pairs = pairs_pay();
@@ -49,7 +49,8 @@ void forward(const double *const *line, long N, Filters f, int F, long first, lo
         for (int k = 0; k < F + 2; ++k) terms.a[k] = line[first + 2 * j - (F - 1) + k] + i0;
         for (int k = 0; k < F; ++k) terms.ca[k] = f.low[F - 1 - k], terms.cd[k] = f.high[F - 1 - k];
         double *y = lo + j * outStride + i0, *z = hi + j * outStride + i0;
-        kernel::lines_keep2_pair(terms.a, terms.ca, terms.cd, F, y, z, y + outStride, z + outStride, nb);
+        (toMemory ? kernel::lines_keep2_pair_ahead : kernel::lines_keep2_pair)(terms.a, terms.ca, terms.cd, F, y, z,
+                                                                                y + outStride, z + outStride, nb);
         ++j;
         continue;
       }

@@ -39,9 +39,11 @@ class Terms {
 //     lo_j = sum_{t=F-1..0} low[t] * line[first + 2j - t],   hi_j likewise,
 // where line[e] (e < N) is line e of the extended signal and lines outside
 // [0, N) are left out (only those that the outputs read are looked up);
-// lo_j starts at lo + j * outStride, hi_j at hi + j * outStride.
+// lo_j starts at lo + j * outStride, hi_j at hi + j * outStride. With
+// `toMemory` (outputs far larger than the cache, written once) the kernel
+// asks ahead for the output lines it is about to write.
 void forward(const double *const *line, long N, Filters f, int F, long first, long S, long lanes, double *lo,
-             double *hi, long outStride, Terms &terms) noexcept;
+             double *hi, long outStride, Terms &terms, bool toMemory = false) noexcept;
 
 // The lines of the two inputs of an inverse pass, by index: approximation
 // line q at a[q], detail line q at d[q]. A forward pass reads its lines

@@ -320,7 +320,8 @@ TEST(Kernels, EvenlySpacedSignalsGiveEachTheBitsOfTheInverseKernel) {
 // listed, the same bits on every instruction set and a plain loop, for lane
 // counts around every vector and group width (so that the lanes left after
 // the widest vectors go through each narrower one) and for no terms; a pair
-// of outputs gives each the bits it gets alone.
+// of outputs gives each the bits it gets alone, asking ahead for its output
+// lines or not.
 TEST(Kernels, AcrossLinesGiveEachLaneItsOwnSumInOrder) {
   const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(9);
@@ -356,6 +357,10 @@ TEST(Kernels, AcrossLinesGiveEachLaneItsOwnSumInOrder) {
         EXPECT_TRUE(ref::same_bits(p0, want0) && ref::same_bits(p1, want1) && ref::same_bits(q0, z0) &&
                     ref::same_bits(q1, z1))
             << "pair: T=" << T << " n=" << n << " wide=" << wide;
+        k::lines_keep2_pair_ahead(pa.data(), c0.data(), c1.data(), T, p0.data(), p1.data(), q0.data(), q1.data(), n);
+        EXPECT_TRUE(ref::same_bits(p0, want0) && ref::same_bits(p1, want1) && ref::same_bits(q0, z0) &&
+                    ref::same_bits(q1, z1))
+            << "pair asking ahead: T=" << T << " n=" << n << " wide=" << wide;
         // Two inverse outputs over lines [0, T + 2): (first line, terms) of each.
         const int cases[3][4] = {{0, T, 1, T}, {1, T, 0, T}, {0, T, 2, std::max(T - 1, 0)}};
         for (const auto &cs : cases) {
