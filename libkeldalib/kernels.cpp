@@ -1051,9 +1051,12 @@ bool reach_fixed(int F, long A, const Body &body) {
 }
 
 // Runs body(FixedReach<F, A mod 2>) for the filter lengths whose whole
-// groups take sweep_groups on AVX-512: even, kGroupsFrom to kGroupsTo taps
-// (longer ones would not keep their taps in registers).
-constexpr int kGroupsFrom = 8, kGroupsTo = 20;
+// groups take sweep_groups on AVX-512: even, kGroupsFrom to kGroupsTo taps.
+// Longer ones would not keep their taps in registers (taken in two chunks,
+// 24 to 40 taps measured no faster); with fewer taps a group makes too few
+// products per vector loaded: 8 and 16 taps ran faster on data in the cache
+// but slower from 2^17 outputs on (16 taps, 2^20: 0.84 against 0.74 ms).
+constexpr int kGroupsFrom = 18, kGroupsTo = 20;
 
 template <typename Body>
 bool reach_groups(int F, long A, const Body &body) {
