@@ -929,9 +929,11 @@ void run_pair(const double *const *src, const B &bounds, const typename S::V *co
 // acc = w * c + acc, the multiply and the add kept together and in this
 // order. Written as plain vector arithmetic, GCC regroups a fully unrolled
 // sweep sum by sum, loading each vector once per product instead of once per
-// offset, and lets the products pile up in spilled registers.
+// offset, and lets the products pile up in spilled registers. (clang, which
+// checks the asm's 512-bit operands where this function stands, outside the
+// AVX-512 build, takes the plain form.)
 [[gnu::always_inline]] inline void mul_add(v8 &acc, const v8 &w, const v8 &c) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
   v8 t;
   asm("vmulpd %3, %2, %1\n\tvaddpd %0, %1, %0" : "+v"(acc), "=&v"(t) : "v"(w), "v"(c));
 #else
