@@ -57,6 +57,22 @@ int strip_width(int rowsOut, int c) {
   return static_cast<int>(std::clamp<long>(std::min<long>(fit, kMaxStrip), kMinStrip, std::max(c, 1)));
 }
 
+// The column pass reads each column of a strip's row results in place,
+// extended in room left around it (lines::forward_signals_in_room), where
+// the filter is short enough for the kernel that reads signals whole
+// without staging. SP1's row results hold their border rows already, and
+// longer filters run their columns in vector lanes: both read the columns
+// packed, as pieces.
+constexpr int kInRoomTaps = 8;
+
+bool columns_in_room(int F, int mode) { return mode != SP1 && F <= kInRoomTaps; }
+
+// Column j of a strip's row results lies at start + j * pitch.
+kelda::lines::Spaced strip_layout(int m, int rowsOut, int F, int mode) {
+  if (!columns_in_room(F, mode)) return {0, rowsOut};
+  return kelda::lines::spaced(m, F);
+}
+
 // SP1 border rows of the extended matrix: the rows were extended first, and
 // each border row extrapolates the two extended rows nearest its edge,
 // sample by sample, as the column extension of the extended matrix does.
@@ -79,21 +95,21 @@ void sp1_border(const double *const *column, int m, int F, int N, double *border
 }
 
 // Row pass of one strip: subband columns j0 .. j0+S-1 of every row, into
-// lo/hi (rowsOut x S, column-major, row top + i for row i of x), from the N
+// lo/hi (column j at j * pitch, row top + i for row i of x), from the N
 // columns of the row-extended matrix. With SP1 the 2F border rows fill rows
 // 0 .. F-1 and m+F .. m+2F-1.
-void strip_rows(const double *const *column, int N, int m, Filters f, int F, long firstC, int j0, int S,
-                int rowsOut, int top, const double *border, Workspace &ws) {
+void strip_rows(const double *const *column, int N, int m, Filters f, int F, long firstC, int j0, int S, int top,
+                const double *border, double *lo, double *hi, long pitch, Workspace &ws) {
   const long first = firstC + 2L * j0;
-  kelda::lines::forward(column, N, f, F, first, S, m, ws.lo.data() + top, ws.hi.data() + top, rowsOut, ws.terms);
+  kelda::lines::forward(column, N, f, F, first, S, m, lo + top, hi + top, pitch, ws.terms);
   if (border == nullptr) return;
   double *oLo = ws.outLo.data(), *oHi = ws.outHi.data();
   for (int r = 0; r < 2 * F; ++r) {  // SP1: the border rows, above and below
     conv_keep2(border + static_cast<long>(r) * N, N, f.low, f.high, F, first, 2, oLo, oHi, S);
     const long at = r < F ? r : m + r;
     for (int j = 0; j < S; ++j) {
-      ws.lo[at + static_cast<long>(rowsOut) * j] = oLo[j];
-      ws.hi[at + static_cast<long>(rowsOut) * j] = oHi[j];
+      lo[at + pitch * j] = oLo[j];
+      hi[at + pitch * j] = oHi[j];
     }
   }
 }
@@ -102,11 +118,13 @@ void strip_rows(const double *const *column, int N, int m, Filters f, int F, lon
 // the column pass writes them with non-temporal stores.
 constexpr long kStreamBytes = 16L << 20;
 
-// Column pass over one strip's row results (rowsOut x S).
-void strip_cols(const double *R, int m, int rowsOut, Filters f, int F, int mode, int oR, int S, long firstR,
+// Column pass over one strip's row results (rowsOut x S, column j at j * pitch).
+void strip_cols(double *R, int m, int rowsOut, long pitch, Filters f, int F, int mode, int oR, int S, long firstR,
                 double *c0, double *c1, bool streaming, Workspace &ws) {
-  const bool sp1 = rowsOut == neo_extended_length(m, F, mode);  // already extended
-  kelda::lines::forward_signals(R, sp1 ? rowsOut : m, rowsOut, S, f, F, mode, sp1, firstR, c0, c1, oR, oR,
+  if (columns_in_room(F, mode))
+    return kelda::lines::forward_signals_in_room(R, m, pitch, S, f, F, mode, firstR, c0, c1, oR, oR);
+  const bool sp1 = mode == SP1;  // already extended
+  kelda::lines::forward_signals(R, sp1 ? rowsOut : m, pitch, S, f, F, mode, sp1, firstR, c0, c1, oR, oR,
                                 ws.ext.data(), streaming);
 }
 
@@ -138,7 +156,7 @@ bool reserve_forward(Workspace &ws, int m, int n, int c, int F, int mode) noexce
   const int M = neo_extended_length(m, F, mode), N = neo_extended_length(n, F, mode);
   const bool sp1 = mode == SP1;
   const int rowsOut = sp1 ? M : m, tailLen = N - n - F, S = strip_width(rowsOut, c);
-  const std::size_t strip = static_cast<std::size_t>(rowsOut) * S;
+  const std::size_t strip = strip_layout(m, rowsOut, F, mode).doubles(S);
   return ws.lo.ensure(strip) && ws.hi.ensure(strip) && ws.terms.reserve(F) && ws.table.reserve(N) &&
          (!sp1 || ws.lines.ensure(4 * std::size_t(N))) && ws.outLo.ensure(S) && ws.outHi.ensure(S) &&
          ws.ext.ensure(static_cast<std::size_t>(kelda::lines::signals_edge_length(F))) &&
@@ -152,6 +170,8 @@ bool forward(const double *x, int m, int n, Filters row, Filters col, int F, int
   const bool sp1 = mode == SP1;
   const int rowsOut = sp1 ? neo_extended_length(m, F, mode) : m, tailLen = N - n - F;
   const int S = strip_width(rowsOut, oC);
+  const kelda::lines::Spaced layout = strip_layout(m, rowsOut, F, mode);
+  double *lo = layout.at(ws.lo.data()), *hi = layout.at(ws.hi.data());
 
   // The row extension of every row first, then strip by strip, left to
   // right, the strip's rows and then its columns.
@@ -166,10 +186,10 @@ bool forward(const double *x, int m, int n, Filters row, Filters col, int F, int
   const bool streaming = 4L * oR * oC * static_cast<long>(sizeof(double)) >= kStreamBytes;
   for (int j0 = 0; j0 < oC; j0 += S) {
     const int w = std::min(S, oC - j0);
-    strip_rows(column, N, m, row, F, firstC, j0, w, rowsOut, sp1 ? F : 0, border, ws);
+    strip_rows(column, N, m, row, F, firstC, j0, w, sp1 ? F : 0, border, lo, hi, layout.pitch, ws);
     const long at = static_cast<long>(oR) * j0;
-    strip_cols(ws.lo.data(), m, rowsOut, col, F, mode, oR, w, firstR, cA + at, cH + at, streaming, ws);
-    strip_cols(ws.hi.data(), m, rowsOut, col, F, mode, oR, w, firstR, cV + at, cD + at, streaming, ws);
+    strip_cols(lo, m, rowsOut, layout.pitch, col, F, mode, oR, w, firstR, cA + at, cH + at, streaming, ws);
+    strip_cols(hi, m, rowsOut, layout.pitch, col, F, mode, oR, w, firstR, cV + at, cD + at, streaming, ws);
   }
   return true;
 }

@@ -10,7 +10,6 @@
 // the third dimension to the front) would give it, so the results agree bit
 // for bit with that composition without its full-volume copies.
 #include <algorithm>
-#include <cstdint>
 
 #include "dwt1d.hpp"
 #include "dwt2d.hpp"
@@ -45,9 +44,6 @@ constexpr long kSliceBatch = 4;
 void prefetch(const double *p, long n) {
   for (long t = 0; t < n; t += 8) __builtin_prefetch(p + t, 0, 1);
 }
-
-// The first 64-byte boundary at or after p (a double's boundary), 7 doubles on at most.
-double *on_line(double *p) { return p + ((-(reinterpret_cast<std::uintptr_t>(p) / sizeof(double))) & 7); }
 
 // A d1 x d2 x d3 volume, `count` of them one after another: each side at
 // least `least`, all the values within int.
@@ -86,8 +82,8 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   // around each for its extension along dimension 1 (written there, so that
   // the pass along dimension 1 reads every line in place); each starts on a
   // 64-byte boundary, where the pass along dimension 2 stores whole lines.
-  const long room = kelda::lines::signals_room(f1.F), start = (room + 7) / 8 * 8;
-  const long pitch = (start + d1 + room + 7) / 8 * 8, p1 = pitch * o2;
+  const kelda::lines::Spaced spaced = kelda::lines::spaced(d1, f1.F);
+  const long pitch = spaced.pitch;
   const long plane = static_cast<long>(o1) * o2, V = plane * o3, s1 = static_cast<long>(d1) * d2;
   const int F2 = f2.F, F3 = f3.F, N2 = neo_extended_length(d2, F2, mode), N3 = neo_extended_length(d3, F3, mode);
   const long tail2 = N2 - d2 - F2, tail3 = N3 - d3 - F3;
@@ -109,13 +105,13 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   Table rows, planes[4];
   Buffer lo, hi, kept, edge2, edge3;
   if (!terms.reserve(std::max(F2, F3)) || !rows.reserve(N2) || !planes[0].reserve(N3) || !planes[1].reserve(N3) ||
-      !planes[2].reserve(N3) || !planes[3].reserve(N3) || !lo.ensure(static_cast<std::size_t>(p1 + 7)) ||
-      !hi.ensure(static_cast<std::size_t>(p1 + 7)) || !kept.ensure(static_cast<std::size_t>(q4 * (ends + ring))) ||
+      !planes[2].reserve(N3) || !planes[3].reserve(N3) || !lo.ensure(spaced.doubles(o2)) ||
+      !hi.ensure(spaced.doubles(o2)) || !kept.ensure(static_cast<std::size_t>(q4 * (ends + ring))) ||
       !edge2.ensure(static_cast<std::size_t>(d1 * (F2 + tail2))) ||
       !edge3.ensure(static_cast<std::size_t>(q4 * (F3 + tail3))))
     return;
   const long first1 = neo_first(d1, f1.F, mode);
-  double *const lines1[2] = {on_line(lo.data()) + start, on_line(hi.data()) + start};
+  double *const lines1[2] = {spaced.at(lo.data()), spaced.at(hi.data())};
   // Slice k: the rows of the input slice into two d1 x o2 slices, then their
   // columns into slice k of the four volumes.
   double *head2 = edge2.data(), *rowTail = head2 + static_cast<long>(d1) * F2;

@@ -5,6 +5,7 @@
 #include "lines.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "dwt1d.hpp"
 #include "extension.hpp"
@@ -166,6 +167,16 @@ void forward_signals(const double *x, int L, long stride, long count, Filters f,
 }
 
 long signals_room(int F) noexcept { return F + 1L; }
+
+Spaced spaced(long L, int F) noexcept {
+  const long room = signals_room(F), start = (room + 7) / 8 * 8;
+  return {start, (start + L + room + 7) / 8 * 8};
+}
+
+double *Spaced::at(double *p) const noexcept {
+  // The first 64-byte boundary at or after p (7 doubles on at most).
+  return p + ((-(reinterpret_cast<std::uintptr_t>(p) / sizeof(double))) & 7) + start;
+}
 
 void forward_signals_in_room(double *x, int L, long stride, long count, Filters f, int F, int mode, long first,
                              double *lo, double *hi, long outStride, int n) noexcept {

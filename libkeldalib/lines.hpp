@@ -100,6 +100,19 @@ void forward_signals(const double *x, int L, long stride, long count, Filters f,
 // Doubles a signal of forward_signals_in_room needs free on either side.
 long signals_room(int F) noexcept;
 
+// Scratch laid out for forward_signals_in_room: signal s of L samples at
+// at(p) + s * pitch, each starting on a 64-byte boundary (a pass across
+// lines stores whole cache lines there) with signals_room(F) doubles free
+// before and after it.
+struct Spaced {
+  long start, pitch;
+  // Doubles of scratch that `count` signals take.
+  std::size_t doubles(long count) const noexcept { return static_cast<std::size_t>(pitch * count + 7); }
+  // Signal 0 in scratch that starts at p.
+  double *at(double *p) const noexcept;
+};
+Spaced spaced(long L, int F) noexcept;
+
 // forward_signals (not `extended`) for signals with signals_room(F)
 // doubles of the caller's scratch free before and after each: the
 // extension of each signal is written there, around it, and the kernel

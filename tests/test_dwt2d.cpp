@@ -204,15 +204,17 @@ TEST_P(Dwt2DBits, InverseVariantsMatchTheirLiteralComposition) {
 
 // Matrices large enough that the forward level works in several column
 // strips and the inverse in several row bands, the last ones partial; with
-// 18 taps the forward's column pass runs several columns at once (on
+// 5 and 8 taps the forward's column pass reads each column in place,
+// extended in the room around it, a whole number of vector groups and then
+// the rest; with 18 taps the forward's column pass runs several columns at once (on
 // AVX-512), each column spanning several blocks of outputs. Columns of over
 // a thousand samples take the inverse column pass that reads their middle
 // in place.
 TEST_P(Dwt2DBits, LargeMatricesMatchTheirLiteralComposition) {
   const int mode = GetParam();
   std::mt19937_64 rng(400 + mode);
-  for (const auto &[m, n, L] : {std::array{531, 290, 5}, std::array{531, 290, 18}, std::array{1101, 12, 5},
-                                std::array{1100, 9, 18}}) {
+  for (const auto &[m, n, L] : {std::array{531, 290, 5}, std::array{531, 290, 8}, std::array{531, 290, 18},
+                                std::array{1101, 12, 5}, std::array{1100, 9, 18}}) {
     const Mat x = ref2::random_mat(rng, m, n);
     const Vec f0 = ref::random_vec(rng, L), f1 = ref::random_vec(rng, L);
     const int oR = neo_size(m, L, mode), oC = neo_size(n, L, mode);
