@@ -1332,7 +1332,7 @@ struct UpThree {
 // vector is stored once more as it comes, for its last R lanes. Outputs
 // stored twice get the same value twice.
 template <typename V, int R>
-void up3_aligned(const UpThree<V> &t, double *y, long whole) {
+[[gnu::always_inline]] inline void up3_aligned(const UpThree<V> &t, double *y, long whole) {
   constexpr int lanes = sizeof(V) / sizeof(double);
   V o[8];
   t.group(0, o);
