@@ -63,9 +63,7 @@ int strip_width(int rowsOut, int c) {
 // without staging. SP1's row results hold their border rows already, and
 // longer filters run their columns in vector lanes: both read the columns
 // packed, as pieces.
-constexpr int kInRoomTaps = 8;
-
-bool columns_in_room(int F, int mode) { return mode != SP1 && F <= kInRoomTaps; }
+bool columns_in_room(int F, int mode) { return mode != SP1 && F <= kelda::kernel::kShortTaps; }
 
 // Column j of a strip's row results lies at start + j * pitch.
 kelda::lines::Spaced strip_layout(int m, int rowsOut, int F, int mode) {

@@ -536,8 +536,8 @@ void signals_group(const Pieces *x, int count, const double *const *f, int F, lo
 // split into even and odd lanes in registers: the even lanes are tap 2k, the
 // odd ones tap 2k + 1. Every output keeps the order and the terms of
 // keep_phases. Computes outputs [0, n) as far as the loads stay inside
-// s[0 .. avail) and returns how many it did (whole groups).
-constexpr int kShortTaps = 8;
+// s[0 .. avail) and returns how many it did (whole groups). kShortTaps:
+// kernels.hpp.
 
 // Calls of fewer outputs (the lines of a 3-D transform) measured faster
 // staged: the in-place kernel's set-up and its ends weigh on them.

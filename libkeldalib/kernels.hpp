@@ -83,8 +83,10 @@ void conv_keep2_signals(const Pieces *x, int count, const double *f0, const doub
 // held whole: for s < count, y0 + s*outStride and y1 + s*outStride receive
 // the bits of
 //     conv_keep2(x + s*inStride, len, f0, f1, F, first, 2, y0 + s*outStride, y1 + s*outStride, n).
-// Short filters read each signal in place and stage nothing: for lines
-// extended where they lie (the contiguous dimension of a 3-D level).
+// Filters of at most kShortTaps taps read each signal in place and stage
+// nothing: for lines extended where they lie (the contiguous dimension of a
+// 3-D level, the columns of a 2-D level's strip).
+constexpr int kShortTaps = 8;
 void conv_keep2_spaced_signals(const double *x, long len, long inStride, long count, const double *f0,
                                const double *f1, int F, long first, double *y0, double *y1, long outStride,
                                int n) noexcept;
