@@ -1060,13 +1060,28 @@ bool reach_fixed(int F, long A, const Body &body) {
 // but slower from 2^17 outputs on (16 taps, 2^20: 0.84 against 0.74 ms).
 constexpr int kGroupsFrom = 18, kGroupsTo = 20;
 
+constexpr bool grouped(int F) { return F % 2 == 0 && F >= kGroupsFrom && F <= kGroupsTo; }
+
 template <typename Body>
 bool reach_groups(int F, long A, const Body &body) {
-  if (F % 2 != 0 || F < kGroupsFrom || F > kGroupsTo) return false;
+  if (!grouped(F)) return false;
   return with_constant<kGroupsTo - kGroupsFrom + 2>(F - kGroupsFrom + ((A % 2) + 2) % 2, [&](auto K) {
     constexpr int k = decltype(K)::value;
     body(FixedReach<kGroupsFrom + k / 2 * 2, k % 2>{});
   });
+}
+
+// Output k of the upsampled convolution of `up` summed term by term, in the
+// same order (taps from the last to the first, detail + approximation).
+template <int NB>
+double up_literal(const double *const *c, const double *const *f, long n, int F, int phase, long k) {
+  double acc[NB] = {};
+  for (int j = F - 1; j >= 0; --j) {
+    const long t = k - j - phase;
+    if (t % 2 != 0 || t < 0 || t / 2 >= n) continue;
+    for (int b = 0; b < NB; ++b) acc[b] = c[b][t / 2] * f[b][j] + acc[b];
+  }
+  return NB == 1 ? acc[0] : acc[NB - 1] + acc[0];
 }
 
 // Polyphase form of "upsample, convolve, crop". Output i reads s[k], k = first + i;
@@ -1089,17 +1104,23 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
   if (F > kMaxTaps) {
     for (long s = 0; s < count; ++s) {
       signal(s);
-      for (long i = 0; i < m; ++i) {
-        double acc[NB] = {};
-        for (int j = F - 1; j >= 0; --j) {
-          const long t = first + i - j - phase;
-          if (t % 2 != 0 || t < 0 || t / 2 >= n) continue;
-          for (int b = 0; b < NB; ++b) acc[b] = c[b][t / 2] * f[b][j] + acc[b];
-        }
-        y[i] = NB == 1 ? acc[0] : acc[NB - 1] + acc[0];
-    }
+      for (long i = 0; i < m; ++i) y[i] = up_literal<NB>(c, f, n, F, phase, first + i);
     }
     return;
+  }
+  // With A = first - phase odd, the two outputs of a pair read offsets one
+  // apart: a sweep whose reach is not compiled in takes one more vector load
+  // and two partial passes for it (waverec of 10 taps in PER, 2^20 samples:
+  // 1.53 against 1.24 ms). The first output then goes alone and the pairs
+  // start one later, unless that moves them off whole lines and their reach
+  // is compiled (4 taps in PER: 0.67 against 0.86 ms).
+  const bool compiled = F <= kFixedReach || (std::is_same_v<S, Avx512> && grouped(F));
+  if ((first - phase) % 2 != 0 && m > 0 && (!compiled || reinterpret_cast<std::uintptr_t>(y0 + 1) % 16 == 0)) {
+    for (long s = 0; s < count; ++s) {
+      signal(s);
+      y[0] = up_literal<NB>(c, f, n, F, phase, first);
+    }
+    ++first, ++y0, --m;
   }
   // Taps of each parity, last first.
   struct Parity {
