@@ -1002,6 +1002,90 @@ template <typename RC, int NB>
   }
 }
 
+// The inverse's sweeps for short filters of an even length, 8 to 16 taps
+// (RC: a FixedReach of A even, where both parities read the offsets
+// [0, T)), on AVX-512, a vector of 8 pairs at a time, one branch at a time
+// with the taps of both parities in registers, as in sweep_branch. Loaded
+// where it starts, each of the T windows of a vector but the first would
+// straddle two cache lines, and those loads, not the arithmetic, bound the
+// paired sweep. Here the vector 8 samples on is loaded once and every
+// window in between is shifted out of the two (valignq), which runs beside
+// the multiplies and the adds; from 14 taps the odd windows are still
+// loaded, which keeps the shifts from crowding out the arithmetic. Each sum
+// keeps the order of micro_pair.
+// (idwt_neo of 16 taps, 2^15 outputs: 0.0129 against 0.0163 ms paired;
+// 2^20: 0.51 against 0.77 ms. Loading every window, the 2^20 call was
+// slower than paired, 0.88 ms.)
+template <int T, int D>
+[[gnu::always_inline, gnu::target("avx512f")]] inline v8 window(const v8 &a, const v8 &b, const double *p) {
+  constexpr bool shifted = T <= 6 || D % 2 == 0;
+  if constexpr (D == 0)
+    return a;
+  else if constexpr (shifted)
+    // (The all-lanes mask spares GCC's warning about the unmasked form's
+    // undefined source; the instruction is the same.)
+    return v8(_mm512_castsi512_pd(
+        _mm512_maskz_alignr_epi64(0xff, _mm512_castpd_si512(__m512d(b)), _mm512_castpd_si512(__m512d(a)), D)));
+  else
+    return v8(_mm512_loadu_pd(p + D));
+}
+
+template <int T, int D>
+[[gnu::always_inline, gnu::target("avx512f")]] inline void shifted_taps(const v8 &a, const v8 &b, const double *p,
+                                                                         const v8 *c0, const v8 *c1, v8 &acc0,
+                                                                         v8 &acc1) {
+  const v8 w = window<T, D>(a, b, p);
+  mul_add(acc0, w, c0[D]);
+  mul_add(acc1, w, c1[D]);
+  if constexpr (D + 1 < T) shifted_taps<T, D + 1>(a, b, p, c0, c1, acc0, acc1);
+}
+
+// (Loads and stores here are the AVX-512 intrinsics: clang refuses a 512-bit
+// vector returned by load<v8>, built without AVX-512, to a function built
+// with it.)
+template <int T, int NB, bool LAST>
+[[gnu::always_inline, gnu::target("avx512f")]] inline void shift_branch(const double *src, const v8 *const *coef,
+                                                                        v8 *held, double *y, long vectors) {
+  v8 c0[T], c1[T];
+  for (int t = 0; t < T; ++t) c0[t] = coef[0][t], c1[t] = coef[1][t];
+  // The windows of the last vector end T - 1 samples into the next one:
+  // the lanes after them are not read.
+  constexpr __mmask8 tail = (1u << (T - 1)) - 1;
+  v8 a = v8(_mm512_loadu_pd(src));
+  for (long q = 0; q < vectors; ++q) {
+    const double *p = src + 8 * q;
+    const v8 b = v8(q + 1 < vectors ? _mm512_loadu_pd(p + 8) : _mm512_maskz_loadu_pd(tail, p + 8));
+    v8 acc0 = {}, acc1 = {};
+    shifted_taps<T, 0>(a, b, p, c0, c1, acc0, acc1);
+    if constexpr (!LAST) {
+      held[2 * q] = acc0, held[2 * q + 1] = acc1;
+    } else {
+      if constexpr (NB == 2) acc0 = acc0 + held[2 * q], acc1 = acc1 + held[2 * q + 1];
+      v8 first, second;
+      interleave(acc0, acc1, first, second);
+      _mm512_storeu_pd(y + 16 * q, __m512d(first));
+      _mm512_storeu_pd(y + 16 * q + 8, __m512d(second));
+    }
+    a = b;
+  }
+}
+
+// shift_branch over `vectors` vectors of 8 pairs (at most kBlock / 8) of every branch.
+template <typename RC, int NB>
+[[gnu::target("avx512f"), gnu::noinline]] void sweep_shifts(const double *const *src, const v8 *const *coef, double *y,
+                                                            long vectors) {
+  constexpr int T = RC::hi[0];
+  static_assert(RC::lo[0] == 0 && RC::lo[1] == 0 && RC::hi[1] == T && T <= 8);
+  alignas(64) v8 held[2 * kBlock / 8];
+  for (int b = 0; b < NB; ++b) {
+    const v8 *cb[2] = {coef[b], coef[NB + b]};
+    if (b == NB - 1)
+      shift_branch<T, NB, true>(src[b], cb, held, y, vectors);
+    else
+      shift_branch<T, NB, false>(src[b], cb, held, y, vectors);
+  }
+}
+
 // Where the inverse's taps read. Output par + 2r of a call with A = first -
 // phase takes the taps j with A + par - j even (from the last to the first),
 // tap j reading coefficient floor((A + par - j) / 2) + r; those offsets are
@@ -1058,6 +1142,7 @@ bool reach_fixed(int F, long A, const Body &body) {
 // 24 to 40 taps measured no faster); with fewer taps a group makes too few
 // products per vector loaded: 8 and 16 taps ran faster on data in the cache
 // but slower from 2^17 outputs on (16 taps, 2^20: 0.84 against 0.74 ms).
+// (Even filters of 8 to 16 taps take sweep_shifts.)
 constexpr int kGroupsFrom = 18, kGroupsTo = 20;
 
 constexpr bool grouped(int F) { return F % 2 == 0 && F >= kGroupsFrom && F <= kGroupsTo; }
@@ -1068,6 +1153,19 @@ bool reach_groups(int F, long A, const Body &body) {
   return with_constant<kGroupsTo - kGroupsFrom + 2>(F - kGroupsFrom + ((A % 2) + 2) % 2, [&](auto K) {
     constexpr int k = decltype(K)::value;
     body(FixedReach<kGroupsFrom + k / 2 * 2, k % 2>{});
+  });
+}
+
+// Runs body(FixedReach<F, 0>) for the filter lengths whose whole vectors of
+// pairs take sweep_shifts on AVX-512: even, kShiftsFrom to kShiftsTo taps,
+// with A even (up() computes the first output alone to make it so).
+constexpr int kShiftsFrom = 8, kShiftsTo = 16;
+
+template <typename Body>
+bool reach_shifts(int F, long A, const Body &body) {
+  if (F % 2 != 0 || F < kShiftsFrom || F > kShiftsTo || A % 2 != 0) return false;
+  return with_constant<(kShiftsTo - kShiftsFrom) / 2 + 1>((F - kShiftsFrom) / 2, [&](auto K) {
+    body(FixedReach<kShiftsFrom + 2 * decltype(K)::value, 0>{});
   });
 }
 
@@ -1149,8 +1247,10 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
     // The first block ends where the outputs meet a 64-byte boundary (if
     // their alignment allows), so that the later ones store whole lines.
     const long lead = pairs_to_line(reinterpret_cast<std::uintptr_t>(y));
-    // GROUPS: whole groups of pairs take sweep_groups (bounds is then a FixedReach).
-    auto blocks = [&]<bool GROUPS>(const auto &bounds) {
+    // SWEEP: whole groups of pairs take sweep_groups, or whole vectors of
+    // pairs sweep_shifts (bounds is then a FixedReach); or neither.
+    enum Sweep { kPairs, kGroups, kShifts };
+    auto blocks = [&]<Sweep SWEEP>(const auto &bounds) {
       for (long r0 = 0, nb; r0 < pairs; r0 += nb) {
         nb = std::min(r0 == 0 && lead > 0 ? lead : kBlock, pairs - r0);
         const double *src[NB];
@@ -1171,9 +1271,12 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
         double *yp = streaming ? held.data() : y + 2 * r0;
         const long full = std::min(nb, (m - 2 * r0) / 2);
         long done = 0;
-        if constexpr (GROUPS) {
+        if constexpr (SWEEP == kGroups) {
           done = full / kGroupPairs * kGroupPairs;
           sweep_groups<std::decay_t<decltype(bounds)>, NB>(src, cf, yp, done / kGroupPairs);
+        } else if constexpr (SWEEP == kShifts) {
+          done = full / 8 * 8;
+          if (done > 0) sweep_shifts<std::decay_t<decltype(bounds)>, NB>(src, cf, yp, done / 8);
         }
         const double *rest[NB];
         for (int b = 0; b < NB; ++b) rest[b] = src[b] + done;
@@ -1192,11 +1295,14 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
     // fixed: the sweeps over them unroll (8 taps measured slower so, on
     // AVX-512: 0.72 against 0.52 ms for 2^20 samples).
     bool fixed = false;
-    if constexpr (std::is_same_v<S, Avx512>)
-      fixed = reach_groups(F, first - phase, [&](const auto &rc) { blocks.template operator()<true>(rc); });
+    if constexpr (std::is_same_v<S, Avx512>) {
+      fixed = reach_groups(F, first - phase, [&](const auto &rc) { blocks.template operator()<kGroups>(rc); });
+      if (!fixed)
+        fixed = reach_shifts(F, first - phase, [&](const auto &rc) { blocks.template operator()<kShifts>(rc); });
+    }
     if (!fixed && F <= kFixedReach)
-      fixed = reach_fixed(F, first - phase, [&](const auto &rc) { blocks.template operator()<false>(rc); });
-    if (!fixed) blocks.template operator()<false>(R);
+      fixed = reach_fixed(F, first - phase, [&](const auto &rc) { blocks.template operator()<kPairs>(rc); });
+    if (!fixed) blocks.template operator()<kPairs>(R);
   }
   if (streaming) end_streams();
 }

@@ -236,7 +236,9 @@ TEST(Kernels, ThreeTwoTapInverseLevelsMatchTheLiteralSums) {
 }
 
 // The inverse of short filters runs with its reach fixed at compile time,
-// and so do the whole groups of filters of 18 and 20 taps on AVX-512; the
+// and so do, on AVX-512, the whole vectors of pairs of even filters of 8 to
+// 16 taps (odd and even tap counts per parity, windows shifted or loaded)
+// and the whole groups of filters of 18 and 20 taps; the
 // kernel aligns its output stores: every output is the literal sum, detail
 // branch plus approximation branch, each from the last tap to the first, on
 // every instruction set, for both parities of the start, one and two
@@ -244,7 +246,7 @@ TEST(Kernels, ThreeTwoTapInverseLevelsMatchTheLiteralSums) {
 TEST(Kernels, InverseFiltersWithFixedReachMatchTheLiteralSums) {
   const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(23);
-  for (int F : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 18, 20, 22}) {
+  for (int F : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 14, 16, 18, 20, 22}) {
     const Vec fa = ref::random_vec(rng, F), fd = ref::random_vec(rng, F);
     for (int n : {1, 2, 5, 17, 40, 300}) {
       const Vec ca = ref::random_vec(rng, n), cd = ref::random_vec(rng, n);
