@@ -17,12 +17,14 @@ namespace kelda::lines {
 bool Terms::reserve(int F) noexcept {
   static_assert(sizeof(const double *) <= sizeof(double), "a line pointer fits in a double's room");
   const long room = F + 2L;  // a pair of forward outputs reads F + 2 lines
-  if (!store_.ensure(4 * static_cast<std::size_t>(room))) return false;
+  if (!store_.ensure(4 * static_cast<std::size_t>(room) + 4 * static_cast<std::size_t>(F))) return false;
   double *s = store_.data();
   a = reinterpret_cast<const double **>(s);
   d = reinterpret_cast<const double **>(s + room);
   ca = s + 2 * room;
   cd = s + 3 * room;
+  wa = s + 4 * room;
+  wd = wa + 2 * F;
   return true;
 }
 
@@ -94,35 +96,72 @@ Reach inverse_reach(int c, int F, int m, bool per, long k0, long k1) noexcept {
   return reach_from(kelda::dwt1d::idwt_first(c, m, F, per), F, k0, k1);
 }
 
+namespace {
+
+// Sample k of an inverse level reads coefficient q = (first + k - j - 1) / 2
+// through every tap j of the parity that makes it whole: which taps, and
+// where their coefficients lie from the first that the sample can reach,
+// floor((first + k - F) / 2), depend only on the parity p of first + k - F.
+// So the terms are worked out once per pass, not per sample and block of
+// lanes: per parity their count, the first one's offset and the weights
+// (from the last tap to the first, the order of the sums), laid out
+// w_0 w_1 w_0 so that those of samples k and k + 1 follow one another
+// whichever parity k has.
+struct Parities {
+  int n[2], from[2], at[2];  // terms, offset of the first coefficient, start of the weights
+
+  Parities(Filters f, int F, Terms &terms) {
+    for (int p = 0; p < 2; ++p) {
+      n[p] = 0, from[p] = -1;
+      for (int j = F - 1; j >= 0; --j) {
+        const int t = p - j - 1 + F;  // (first + k - j - 1) - 2 floor((first + k - F) / 2)
+        if (t % 2 != 0) continue;
+        if (from[p] < 0) from[p] = t / 2;
+        ++n[p];
+      }
+    }
+    at[0] = 0, at[1] = n[0];
+    int w = 0;
+    for (int p : {0, 1, 0})
+      for (int j = F - 1; j >= 0; --j)
+        if ((p - j - 1 + F) % 2 == 0) terms.wa[w] = f.low[j], terms.wd[w] = f.high[j], ++w;
+  }
+};
+
+}  // namespace
+
 void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0, long k1, long lanes, double *out,
              long outStride, Terms &terms, bool ahead) noexcept {
   const long first = kelda::dwt1d::idwt_first(c, m, F, per);
   const bool pairs = F >= 2 && pairs_pay();
+  const Parities par(f, F, terms);
   for (long i0 = 0; i0 < lanes; i0 += kLaneBlock) {
     const long nb = std::min(kLaneBlock, lanes - i0);
     for (long k = k0; k < k1; ++k) {
+      const long base = sizes::floor_div(first + k - F, 2);
+      const int p = static_cast<int>(first + k - F - 2 * base), p1 = 1 - p;  // parity of first + k - F
       // Samples k and k + 1 whose coefficients all lie inside [0, c) go
       // together: they read the same lines, through taps of either parity.
       const Reach r = reach_from(first, F, k, k + 2);
+      double *y = out + (k - k0) * outStride + i0;
       if (pairs && k + 1 < k1 && r.lo >= 0 && r.hi <= c) {
         const int L = static_cast<int>(r.hi - r.lo);
         for (int l = 0; l < L; ++l) terms.a[l] = in.a[r.lo + l] + i0, terms.d[l] = in.d[r.lo + l] + i0;
-        int s[2] = {0, 0}, T[2] = {0, 0}, at = 0;
-        for (int h = 0; h < 2; ++h)
-          for (int j = F - 1; j >= 0; --j) {
-            const long t = first + k + h - j - 1;
-            if (t % 2 != 0) continue;
-            if (T[h] == 0) s[h] = static_cast<int>(t / 2 - r.lo);
-            terms.ca[at] = f.low[j], terms.cd[at] = f.high[j];
-            ++at, ++T[h];
-          }
-        double *y = out + (k - k0) * outStride + i0;
-        kernel::lines_up2_pair(terms.a, terms.d, L, terms.ca, terms.cd, s[0], T[0], terms.ca + T[0], terms.cd + T[0],
-                               s[1], T[1], y, y + outStride, nb, ahead);
+        const int s0 = par.from[p], s1 = par.from[p1] + p;  // sample k + 1 reaches from base + p
+        const double *ca = terms.wa + par.at[p], *cd = terms.wd + par.at[p];
+        kernel::lines_up2_pair(terms.a, terms.d, L, ca, cd, s0, par.n[p], ca + par.n[p], cd + par.n[p], s1,
+                               par.n[p1], y, y + outStride, nb, ahead);
         ++k;
         continue;
       }
-      int T = 0;
+      const long q0 = base + par.from[p];
+      const int T = par.n[p];
+      if (q0 >= 0 && q0 + T <= c) {  // every coefficient inside: no wrap, none left out
+        for (int t = 0; t < T; ++t) terms.a[t] = in.a[q0 + t] + i0, terms.d[t] = in.d[q0 + t] + i0;
+        kernel::lines_up2(terms.a, terms.wa + par.at[p], T, terms.d, terms.wd + par.at[p], T, y, nb, ahead);
+        continue;
+      }
+      int n = 0;
       for (int j = F - 1; j >= 0; --j) {
         const long t = first + k - j - 1;
         if (t % 2 != 0) continue;
@@ -131,14 +170,13 @@ void inverse(const Table &in, int c, Filters f, int F, int m, bool per, long k0,
           q = (q % c + c) % c;
         else if (q < 0 || q >= c)
           continue;
-        terms.a[T] = in.a[q] + i0;
-        terms.d[T] = in.d[q] + i0;
-        terms.ca[T] = f.low[j];
-        terms.cd[T] = f.high[j];
-        ++T;
+        terms.a[n] = in.a[q] + i0;
+        terms.d[n] = in.d[q] + i0;
+        terms.ca[n] = f.low[j];
+        terms.cd[n] = f.high[j];
+        ++n;
       }
-      kernel::lines_up2(terms.a, terms.ca, T, terms.d, terms.cd, T, out + (k - k0) * outStride + i0, nb,
-                        ahead);
+      kernel::lines_up2(terms.a, terms.ca, n, terms.d, terms.cd, n, y, nb, ahead);
     }
   }
 }

@@ -30,6 +30,9 @@ class Terms {
   bool reserve(int F) noexcept;
   const double **a = nullptr, **d = nullptr;
   double *ca = nullptr, *cd = nullptr;
+  // An inverse pass's weights by the parity of its output samples (see
+  // lines.cpp), 2F of each branch.
+  double *wa = nullptr, *wd = nullptr;
 
  private:
   kelda::scratch::Buffer store_;
