@@ -1002,7 +1002,7 @@ template <typename RC, int NB>
   }
 }
 
-// The inverse's sweeps for short filters of an even length, 8 to 16 taps
+// The inverse's sweeps for short filters of an even length, 8 to 20 taps
 // (RC: a FixedReach of A even, where both parities read the offsets
 // [0, T)), on AVX-512, a vector of 8 pairs at a time, one branch at a time
 // with the taps of both parities in registers, as in sweep_branch. Loaded
@@ -1011,8 +1011,9 @@ template <typename RC, int NB>
 // paired sweep. Here the vector 8 samples on is loaded once and every
 // window in between is shifted out of the two (valignq), which runs beside
 // the multiplies and the adds; from 14 taps the odd windows are still
-// loaded, which keeps the shifts from crowding out the arithmetic. Each sum
-// keeps the order of micro_pair.
+// loaded, which keeps the shifts from crowding out the arithmetic (the
+// window at 8 is the next vector itself). Each sum keeps the order of
+// micro_pair.
 // (idwt_neo of 16 taps, 2^15 outputs: 0.0129 against 0.0163 ms paired;
 // 2^20: 0.51 against 0.77 ms. Loading every window, the 2^20 call was
 // slower than paired, 0.88 ms.)
@@ -1021,6 +1022,8 @@ template <int T, int D>
   constexpr bool shifted = T <= 6 || D % 2 == 0;
   if constexpr (D == 0)
     return a;
+  else if constexpr (D == 8)
+    return b;
   else if constexpr (shifted)
     // (The all-lanes mask spares GCC's warning about the unmasked form's
     // undefined source; the instruction is the same.)
@@ -1050,7 +1053,7 @@ template <int T, int NB, bool LAST>
   for (int t = 0; t < T; ++t) c0[t] = coef[0][t], c1[t] = coef[1][t];
   // The windows of the last vector end T - 1 samples into the next one:
   // the lanes after them are not read.
-  constexpr __mmask8 tail = (1u << (T - 1)) - 1;
+  constexpr __mmask8 tail = T > 8 ? 0xff : (1u << (T - 1)) - 1;
   v8 a = v8(_mm512_loadu_pd(src));
   for (long q = 0; q < vectors; ++q) {
     const double *p = src + 8 * q;
@@ -1075,7 +1078,7 @@ template <typename RC, int NB>
 [[gnu::target("avx512f"), gnu::noinline]] void sweep_shifts(const double *const *src, const v8 *const *coef, double *y,
                                                             long vectors) {
   constexpr int T = RC::hi[0];
-  static_assert(RC::lo[0] == 0 && RC::lo[1] == 0 && RC::hi[1] == T && T <= 8);
+  static_assert(RC::lo[0] == 0 && RC::lo[1] == 0 && RC::hi[1] == T && T <= 10);
   alignas(64) v8 held[2 * kBlock / 8];
   for (int b = 0; b < NB; ++b) {
     const v8 *cb[2] = {coef[b], coef[NB + b]};
@@ -1142,7 +1145,8 @@ bool reach_fixed(int F, long A, const Body &body) {
 // 24 to 40 taps measured no faster); with fewer taps a group makes too few
 // products per vector loaded: 8 and 16 taps ran faster on data in the cache
 // but slower from 2^17 outputs on (16 taps, 2^20: 0.84 against 0.74 ms).
-// (Even filters of 8 to 16 taps take sweep_shifts.)
+// (Even filters of 8 to 16 taps, and long calls of 18 and 20, take
+// sweep_shifts.)
 constexpr int kGroupsFrom = 18, kGroupsTo = 20;
 
 constexpr bool grouped(int F) { return F % 2 == 0 && F >= kGroupsFrom && F <= kGroupsTo; }
@@ -1156,11 +1160,21 @@ bool reach_groups(int F, long A, const Body &body) {
   });
 }
 
-// Runs body(FixedReach<F, 0>) for the filter lengths whose whole vectors of
-// pairs take sweep_shifts on AVX-512: even, kShiftsFrom to kShiftsTo taps,
-// with A even (up() computes the first output alone to make it so).
-constexpr int kShiftsFrom = 8, kShiftsTo = 16;
+// Whether the whole vectors of pairs of a call of F taps and m outputs take
+// sweep_shifts on AVX-512: even filters of 8 to 16 taps, and of 18 and 20
+// taps from kShiftsLongFrom outputs on. Shorter calls of 18 and 20 taps,
+// whose coefficients more likely sit in the cache, take sweep_groups, which
+// ran 5 % faster there (20 taps, 2^15 and 2^16 outputs) and 9 to 27 %
+// slower from 2^18 outputs on (the window loads wait on the cache misses).
+constexpr int kShiftsFrom = 8, kShiftsAlwaysTo = 16, kShiftsTo = 20;
+constexpr long kShiftsLongFrom = 1L << 17;
 
+constexpr bool shifted(int F, long m) {
+  return F % 2 == 0 && F >= kShiftsFrom && (F <= kShiftsAlwaysTo || (F <= kShiftsTo && m >= kShiftsLongFrom));
+}
+
+// Runs body(FixedReach<F, 0>) for the filter lengths of sweep_shifts, with
+// A even (up() computes the first output alone to make it so).
 template <typename Body>
 bool reach_shifts(int F, long A, const Body &body) {
   if (F % 2 != 0 || F < kShiftsFrom || F > kShiftsTo || A % 2 != 0) return false;
@@ -1212,7 +1226,8 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
   // 1.53 against 1.24 ms). The first output then goes alone and the pairs
   // start one later, unless that moves them off whole lines and their reach
   // is compiled (4 taps in PER: 0.67 against 0.86 ms).
-  const bool compiled = F <= kFixedReach || (std::is_same_v<S, Avx512> && grouped(F));
+  const bool shifts = std::is_same_v<S, Avx512> && shifted(F, m);
+  const bool compiled = F <= kFixedReach || (std::is_same_v<S, Avx512> && grouped(F) && !shifts);
   if ((first - phase) % 2 != 0 && m > 0 && (!compiled || reinterpret_cast<std::uintptr_t>(y0 + 1) % 16 == 0)) {
     for (long s = 0; s < count; ++s) {
       signal(s);
@@ -1296,9 +1311,10 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
     // AVX-512: 0.72 against 0.52 ms for 2^20 samples).
     bool fixed = false;
     if constexpr (std::is_same_v<S, Avx512>) {
-      fixed = reach_groups(F, first - phase, [&](const auto &rc) { blocks.template operator()<kGroups>(rc); });
-      if (!fixed)
+      if (shifts)
         fixed = reach_shifts(F, first - phase, [&](const auto &rc) { blocks.template operator()<kShifts>(rc); });
+      if (!fixed)
+        fixed = reach_groups(F, first - phase, [&](const auto &rc) { blocks.template operator()<kGroups>(rc); });
     }
     if (!fixed && F <= kFixedReach)
       fixed = reach_fixed(F, first - phase, [&](const auto &rc) { blocks.template operator()<kPairs>(rc); });

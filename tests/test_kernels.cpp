@@ -286,6 +286,44 @@ TEST(Kernels, InverseFiltersWithFixedReachMatchTheLiteralSums) {
   }
 }
 
+// Long inverse calls of 18 and 20 taps take other sweeps than short ones on
+// AVX-512: every output is still the literal sum, for both parities of the
+// start and one and two branches.
+TEST(Kernels, LongInverseCallsMatchTheLiteralSums) {
+  const k::Vectors widest = k::vectors_supported();
+  std::mt19937_64 rng(41);
+  const int n = (1 << 16) + 37;
+  const Vec ca = ref::random_vec(rng, n), cd = ref::random_vec(rng, n);
+  for (int F : {18, 20}) {
+    const Vec fa = ref::random_vec(rng, F), fd = ref::random_vec(rng, F);
+    for (long first : {static_cast<long>(F) / 2, static_cast<long>(F) / 2 + 1}) {
+      const int m = static_cast<int>(2L * n + F - 1 - first);
+      auto branch = [&](const Vec &c, const Vec &f, long kk) {
+        double acc = 0.0;
+        for (int j = F - 1; j >= 0; --j) {
+          const long t = kk - j - 1;
+          if (t >= 0 && t % 2 == 0 && t / 2 < n) acc = c[t / 2] * f[j] + acc;
+        }
+        return acc;
+      };
+      Vec want1(m), want2(m), y1(m), y2(m);
+      for (int i = 0; i < m; ++i) {
+        want1[i] = branch(ca, fa, first + i);
+        want2[i] = branch(cd, fd, first + i) + want1[i];
+      }
+      for (k::Vectors v : {k::Vectors::avx2, k::Vectors::avx512}) {
+        if (v > widest) continue;
+        k::limit_vectors(v);
+        k::conv_up(ca.data(), n, fa.data(), F, 1, first, y1.data(), m);
+        k::conv_up2(ca.data(), fa.data(), cd.data(), fd.data(), n, F, 1, first, y2.data(), m);
+        EXPECT_TRUE(ref::same_bits(y1, want1) && ref::same_bits(y2, want2))
+            << "F=" << F << " first=" << first << " set " << static_cast<int>(v);
+      }
+      k::limit_vectors(widest);
+    }
+  }
+}
+
 // The inverse kernel over evenly spaced signals gives each the bits of a
 // call of its own, on every instruction set, and leaves the gaps between
 // the outputs alone: strides that move each signal's output to a different
