@@ -1139,8 +1139,26 @@ bool reach_fixed(int F, long A, const Body &body) {
   });
 }
 
-// Runs body(FixedReach<F, A mod 2>) for the filter lengths whose whole
-// groups take sweep_groups on AVX-512: even, kGroupsFrom to kGroupsTo taps.
+// Whether F is an even length of From to To taps.
+template <int From, int To>
+constexpr bool even_in(int F) {
+  return F % 2 == 0 && F >= From && F <= To;
+}
+
+// Runs body(FixedReach<F, A mod 2>) for the even filter lengths of From to
+// To taps (false for any other F); with EVEN_A, for an even A only.
+template <int From, int To, bool EVEN_A, typename Body>
+bool reach_even(int F, long A, const Body &body) {
+  const int E = static_cast<int>(((A % 2) + 2) % 2);
+  if (!even_in<From, To>(F) || (EVEN_A && E != 0)) return false;
+  return with_constant<To - From + 2>(F - From + E, [&](auto K) {
+    constexpr int k = decltype(K)::value;
+    if constexpr (!EVEN_A || k % 2 == 0) body(FixedReach<From + k / 2 * 2, k % 2>{});
+  });
+}
+
+// The filter lengths whose whole groups take sweep_groups on AVX-512: even,
+// kGroupsFrom to kGroupsTo taps.
 // Longer ones would not keep their taps in registers (taken in two chunks,
 // 24 to 40 taps measured no faster); with fewer taps a group makes too few
 // products per vector loaded: 8 and 16 taps ran faster on data in the cache
@@ -1149,19 +1167,11 @@ bool reach_fixed(int F, long A, const Body &body) {
 // sweep_shifts.)
 constexpr int kGroupsFrom = 18, kGroupsTo = 20;
 
-constexpr bool grouped(int F) { return F % 2 == 0 && F >= kGroupsFrom && F <= kGroupsTo; }
-
-template <typename Body>
-bool reach_groups(int F, long A, const Body &body) {
-  if (!grouped(F)) return false;
-  return with_constant<kGroupsTo - kGroupsFrom + 2>(F - kGroupsFrom + ((A % 2) + 2) % 2, [&](auto K) {
-    constexpr int k = decltype(K)::value;
-    body(FixedReach<kGroupsFrom + k / 2 * 2, k % 2>{});
-  });
-}
+constexpr bool grouped(int F) { return even_in<kGroupsFrom, kGroupsTo>(F); }
 
 // Whether the whole vectors of pairs of a call of F taps and m outputs take
-// sweep_shifts on AVX-512: even filters of 8 to 16 taps, and of 18 and 20
+// sweep_shifts on AVX-512 (with A even: up() computes the first output
+// alone to make it so): even filters of 8 to 16 taps, and of 18 and 20
 // taps from kShiftsLongFrom outputs on. Shorter calls of 18 and 20 taps,
 // whose coefficients more likely sit in the cache, take sweep_groups, which
 // ran 5 % faster there (20 taps, 2^15 and 2^16 outputs) and 9 to 27 %
@@ -1170,17 +1180,7 @@ constexpr int kShiftsFrom = 8, kShiftsAlwaysTo = 16, kShiftsTo = 20;
 constexpr long kShiftsLongFrom = 1L << 17;
 
 constexpr bool shifted(int F, long m) {
-  return F % 2 == 0 && F >= kShiftsFrom && (F <= kShiftsAlwaysTo || (F <= kShiftsTo && m >= kShiftsLongFrom));
-}
-
-// Runs body(FixedReach<F, 0>) for the filter lengths of sweep_shifts, with
-// A even (up() computes the first output alone to make it so).
-template <typename Body>
-bool reach_shifts(int F, long A, const Body &body) {
-  if (F % 2 != 0 || F < kShiftsFrom || F > kShiftsTo || A % 2 != 0) return false;
-  return with_constant<(kShiftsTo - kShiftsFrom) / 2 + 1>((F - kShiftsFrom) / 2, [&](auto K) {
-    body(FixedReach<kShiftsFrom + 2 * decltype(K)::value, 0>{});
-  });
+  return even_in<kShiftsFrom, kShiftsAlwaysTo>(F) || (even_in<kShiftsFrom, kShiftsTo>(F) && m >= kShiftsLongFrom);
 }
 
 // Output k of the upsampled convolution of `up` summed term by term, in the
@@ -1312,9 +1312,11 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
     bool fixed = false;
     if constexpr (std::is_same_v<S, Avx512>) {
       if (shifts)
-        fixed = reach_shifts(F, first - phase, [&](const auto &rc) { blocks.template operator()<kShifts>(rc); });
+        fixed = reach_even<kShiftsFrom, kShiftsTo, true>(
+            F, first - phase, [&](const auto &rc) { blocks.template operator()<kShifts>(rc); });
       if (!fixed)
-        fixed = reach_groups(F, first - phase, [&](const auto &rc) { blocks.template operator()<kGroups>(rc); });
+        fixed = reach_even<kGroupsFrom, kGroupsTo, false>(
+            F, first - phase, [&](const auto &rc) { blocks.template operator()<kGroups>(rc); });
     }
     if (!fixed && F <= kFixedReach)
       fixed = reach_fixed(F, first - phase, [&](const auto &rc) { blocks.template operator()<kPairs>(rc); });
