@@ -990,16 +990,27 @@ template <typename RC, int NB, bool LAST>
 }
 
 // sweep_branch over `groups` groups (at most kBlock / kGroupPairs) of every branch.
-template <typename RC, int NB>
-[[gnu::target("avx512f"), gnu::noinline]] void sweep_groups(const double *const *src, const v8 *const *coef, double *y, long groups) {
+// The frame of the sweeps that take one branch at a time: for each branch b
+// in order, sweep(std::bool_constant<b == NB - 1>, src[b], its taps of both
+// parities, held), the approximation's sums held for the detail's.
+template <int NB, typename Sweep>
+[[gnu::always_inline]] inline void branch_by_branch(const double *const *src, const v8 *const *coef,
+                                                    const Sweep &sweep) {
   alignas(64) v8 held[2 * kBlock / 8];
   for (int b = 0; b < NB; ++b) {
     const v8 *cb[2] = {coef[b], coef[NB + b]};
     if (b == NB - 1)
-      sweep_branch<RC, NB, true>(src[b], cb, held, y, groups);
+      sweep(std::true_type{}, src[b], cb, held);
     else
-      sweep_branch<RC, NB, false>(src[b], cb, held, y, groups);
+      sweep(std::false_type{}, src[b], cb, held);
   }
+}
+
+template <typename RC, int NB>
+[[gnu::target("avx512f"), gnu::noinline]] void sweep_groups(const double *const *src, const v8 *const *coef, double *y, long groups) {
+  branch_by_branch<NB>(src, coef, [&](auto last, const double *s, const v8 *const *cb, v8 *held) __attribute__((target("avx512f"))) {
+    sweep_branch<RC, NB, decltype(last)::value>(s, cb, held, y, groups);
+  });
 }
 
 // The inverse's sweeps for short filters of an even length, 8 to 20 taps
@@ -1079,14 +1090,9 @@ template <typename RC, int NB>
                                                             long vectors) {
   constexpr int T = RC::hi[0];
   static_assert(RC::lo[0] == 0 && RC::lo[1] == 0 && RC::hi[1] == T && T <= 10);
-  alignas(64) v8 held[2 * kBlock / 8];
-  for (int b = 0; b < NB; ++b) {
-    const v8 *cb[2] = {coef[b], coef[NB + b]};
-    if (b == NB - 1)
-      shift_branch<T, NB, true>(src[b], cb, held, y, vectors);
-    else
-      shift_branch<T, NB, false>(src[b], cb, held, y, vectors);
-  }
+  branch_by_branch<NB>(src, coef, [&](auto last, const double *s, const v8 *const *cb, v8 *held) __attribute__((target("avx512f"))) {
+    shift_branch<T, NB, decltype(last)::value>(s, cb, held, y, vectors);
+  });
 }
 
 // Where the inverse's taps read. Output par + 2r of a call with A = first -
