@@ -989,7 +989,6 @@ template <typename RC, int NB, bool LAST>
   }
 }
 
-// sweep_branch over `groups` groups (at most kBlock / kGroupPairs) of every branch.
 // The frame of the sweeps that take one branch at a time: for each branch b
 // in order, sweep(std::bool_constant<b == NB - 1>, src[b], its taps of both
 // parities, held), the approximation's sums held for the detail's.
@@ -1006,6 +1005,7 @@ template <int NB, typename Sweep>
   }
 }
 
+// sweep_branch over `groups` groups (at most kBlock / kGroupPairs) of every branch.
 template <typename RC, int NB>
 [[gnu::target("avx512f"), gnu::noinline]] void sweep_groups(const double *const *src, const v8 *const *coef, double *y, long groups) {
   branch_by_branch<NB>(src, coef, [&](auto last, const double *s, const v8 *const *cb, v8 *held) __attribute__((target("avx512f"))) {
@@ -1030,12 +1030,12 @@ template <typename RC, int NB>
 // slower than paired, 0.88 ms.)
 template <int T, int D>
 [[gnu::always_inline, gnu::target("avx512f")]] inline v8 window(const v8 &a, const v8 &b, const double *p) {
-  constexpr bool shifted = T <= 6 || D % 2 == 0;
+  constexpr bool shift = T <= 6 || D % 2 == 0;
   if constexpr (D == 0)
     return a;
   else if constexpr (D == 8)
     return b;
-  else if constexpr (shifted)
+  else if constexpr (shift)
     // (The all-lanes mask spares GCC's warning about the unmasked form's
     // undefined source; the instruction is the same.)
     return v8(_mm512_castsi512_pd(
