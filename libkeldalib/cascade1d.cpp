@@ -192,7 +192,13 @@ class Cascade {
     double *a[3] = {landing(k, m), landing(k + 1, m / 2), landing(k + 2, m / 4)};
     if (a[0] == nullptr || a[1] == nullptr || a[2] == nullptr) return 0;
     double *d[3] = {l.cD + l.next, b.cD + b.next, c.cD + c.next};
-    kernel::haar_levels3(l.in + (s0 - l.wbeg), m, lowD_, highD_, a, d);
+    // Of the samples the call hands to levels k+1 and k+2, those are read
+    // again that received() keeps as the level's first P and the last few
+    // that compact() keeps for the tail extension (ends_needed: 3 for two
+    // taps); their next coefficients read only samples still to come.
+    static_assert(kernel::kThreeTail >= 3, "the tail extension of a two-tap level reads its last 3 samples");
+    const long held[2] = {std::clamp(b.P - b.wend, 0L, m), std::clamp(c.P - c.wend, 0L, m / 2)};
+    kernel::haar_levels3(l.in + (s0 - l.wbeg), m, lowD_, highD_, a, d, held);
     for (int j = 0; j < 3; ++j) {
       lv_[k + j].next += m >> j;
       if (k + j + 1 < N_) received(lv_[k + j + 1], m >> j);

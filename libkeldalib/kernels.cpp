@@ -1353,19 +1353,29 @@ template <typename V>
 }
 
 // haar_levels3: a group of 8 vectors of samples makes 4 vectors of each
-// kind on the first level, 2 on the second and 1 on the third.
+// kind on the first level, 2 on the second and 1 on the third. The first
+// two levels' approximations are stored only in the groups that hold the
+// values the caller reads again (the first held0 and held1, and the last
+// group's): stored whole, they were a fifth of a 2^24-sample decomposition
+// (wavedec haar, 3 levels, 16.1 against 14.8 ms).
 template <typename V>
 struct Three {
   const V *c;
   double *a0, *a1, *a2, *d0, *d1, *d2;
+  long held0, held1, last;
   [[gnu::always_inline]] inline void group(long i, const V *X) const {
     constexpr int lanes = sizeof(V) / sizeof(double);
+    static_assert(2 * lanes >= kThreeTail, "the last group holds the last kThreeTail of each approximation");
     Step<V> s1[4], s2[2];
     for (int q = 0; q < 4; ++q) s1[q] = two_taps(X[2 * q], X[2 * q + 1], c);
     for (int q = 0; q < 2; ++q) s2[q] = two_taps(s1[2 * q].a, s1[2 * q + 1].a, c);
     const Step<V> s3 = two_taps(s2[0].a, s2[1].a, c);
-    for (int q = 0; q < 4; ++q) store<V>(a0 + i + lanes * q, s1[q].a), store<V>(d0 + i + lanes * q, s1[q].d);
-    for (int q = 0; q < 2; ++q) store<V>(a1 + i / 2 + lanes * q, s2[q].a), store<V>(d1 + i / 2 + lanes * q, s2[q].d);
+    for (int q = 0; q < 4; ++q) store<V>(d0 + i + lanes * q, s1[q].d);
+    for (int q = 0; q < 2; ++q) store<V>(d1 + i / 2 + lanes * q, s2[q].d);
+    if (i < held0 || i == last)
+      for (int q = 0; q < 4; ++q) store<V>(a0 + i + lanes * q, s1[q].a);
+    if (i / 2 < held1 || i == last)
+      for (int q = 0; q < 2; ++q) store<V>(a1 + i / 2 + lanes * q, s2[q].a);
     store<V>(a2 + i / 4, s3.a);
     store<V>(d2 + i / 4, s3.d);
   }
@@ -1394,11 +1404,12 @@ long three_aligned(const Three<V> &t, const double *x, long i, long n) {
 }
 
 template <typename S>
-void levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d) {
+void levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d,
+             const long *held) {
   using V = typename S::V;
   constexpr int lanes = sizeof(V) / sizeof(double);
   const V c[4] = {splat<V>(f0[1]), splat<V>(f0[0]), splat<V>(f1[1]), splat<V>(f1[0])};
-  const Three<V> t{c, a[0], a[1], a[2], d[0], d[1], d[2]};
+  const Three<V> t{c, a[0], a[1], a[2], d[0], d[1], d[2], held[0], held[1], n - 4 * lanes};
   auto plain = [&](long i) {
     V X[8];
     for (int q = 0; q < 8; ++q) X[q] = load<V>(x + 2 * i + lanes * q);
@@ -1730,9 +1741,9 @@ void conv_keep2_spaced_signals(const double *x, long len, long inStride, long co
   });
 }
 
-void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a,
-                  double *const *d) noexcept {
-  dispatch([&]<typename S>() { levels3<S>(x, n, f0, f1, a, d); });
+void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d,
+                  const long *held) noexcept {
+  dispatch([&]<typename S>() { levels3<S>(x, n, f0, f1, a, d, held); });
 }
 
 void haar_up_levels3(const double *a, const double *const *d, const double *g0, const double *g1, double *y,

@@ -97,9 +97,13 @@ void conv_keep2_spaced_signals(const double *x, long len, long inStride, long co
 //     a[k][i] = (+0 + s_k[2i] * f0[1]) + s_k[2i + 1] * f0[0]
 //     d[k][i] = (+0 + s_k[2i] * f1[1]) + s_k[2i + 1] * f1[0]
 // for i < n >> k: the bits of conv_keep2 with F = 2, step 2 on each level.
-// Reads x[0 .. 2n); every level's outputs are written, the approximations too.
-void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a,
-                  double *const *d) noexcept;
+// Reads x[0 .. 2n). The details and a[2] are written whole. a[0] and a[1],
+// which the call feeds on to the next level itself, only where a caller
+// reads them again: their first held[0] and held[1] values and their last
+// kThreeTail; the rest is left as it was.
+constexpr long kThreeTail = 4;
+void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d,
+                  const long *held) noexcept;
 
 // Three levels of an inverse transform with two-tap filters at once, each
 // level's outputs feeding the next in registers: with s_0 = a and, for

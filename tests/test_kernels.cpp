@@ -139,7 +139,10 @@ TEST(Kernels, ShortForwardFiltersMatchTheLiteralSums) {
 
 // Three levels of a two-tap transform at once: every level's outputs are
 // the literal sums of the level above's approximations, on every instruction
-// set, whatever the alignment of the samples.
+// set, whatever the alignment of the samples. The details and the third
+// level's approximations are written whole; the first two approximations
+// at least where asked (their first `held` values) and at their ends, and
+// elsewhere hold what was there or their value.
 TEST(Kernels, ThreeTwoTapLevelsMatchTheLiteralSums) {
   const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(23);
@@ -165,16 +168,29 @@ TEST(Kernels, ThreeTwoTapLevelsMatchTheLiteralSums) {
       for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
         if (v > widest) continue;
         k::limit_vectors(v);
-        Vec got[2][3];
-        double *a[3], *d[3];
-        for (int lv = 0; lv < 3; ++lv) {
-          got[0][lv].assign(n >> lv, 9.0), got[1][lv].assign(n >> lv, 9.0);
-          a[lv] = got[0][lv].data(), d[lv] = got[1][lv].data();
+        for (const long h : {0L, 1L, 20L, n}) {
+          const long held[2] = {h, std::min(h, n / 2)};
+          Vec got[2][3];
+          double *a[3], *d[3];
+          for (int lv = 0; lv < 3; ++lv) {
+            got[0][lv].assign(n >> lv, 9.0), got[1][lv].assign(n >> lv, 9.0);
+            a[lv] = got[0][lv].data(), d[lv] = got[1][lv].data();
+          }
+          k::haar_levels3(x, n, f0.data(), f1.data(), a, d, held);
+          for (int lv = 0; lv < 3; ++lv) {
+            EXPECT_TRUE(ref::same_bits(got[1][lv], want[1][lv]))
+                << "n=" << n << " shift=" << shift << " detail " << lv + 1 << " set " << static_cast<int>(v);
+            const long len = n >> lv;
+            bool ok = true;
+            for (long i = 0; i < len; ++i) {
+              const bool asked = lv == 2 || i < held[lv] || i >= len - k::kThreeTail;
+              const double seen = got[0][lv][i];
+              ok = ok && (asked ? ref::same_bits(Vec{seen}, Vec{want[0][lv][i]}) : seen == 9.0 || seen == want[0][lv][i]);
+            }
+            EXPECT_TRUE(ok) << "n=" << n << " shift=" << shift << " held " << h << " approximation " << lv + 1
+                            << " set " << static_cast<int>(v);
+          }
         }
-        k::haar_levels3(x, n, f0.data(), f1.data(), a, d);
-        for (int lv = 0; lv < 3; ++lv)
-          EXPECT_TRUE(ref::same_bits(got[0][lv], want[0][lv]) && ref::same_bits(got[1][lv], want[1][lv]))
-              << "n=" << n << " shift=" << shift << " level " << lv + 1 << " set " << static_cast<int>(v);
       }
       k::limit_vectors(widest);
     }
