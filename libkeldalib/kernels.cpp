@@ -1681,7 +1681,12 @@ void conv_up2_signals(const double *cA, const double *fA, const double *cD, cons
                       long count, int F, int phase, long first, double *y, int m, long outStride) noexcept {
   const double *cs[2] = {cA, cD};
   const double *fs[2] = {fA, fD};
-  dispatch([&]<typename S>() { up<S, 2>(cs, fs, n, F, phase, first, y, m, count, inStride, outStride); }, F);
+  // Short signals in the cache, one after the other, are bound by the
+  // arithmetic and the staging, not by memory: they take the widest set
+  // whatever the filter's length (idwt3 256^3 with 4 taps, 66,000 lines of
+  // 256 samples, medians of alternated processes in three runs: 25.9, 30.0
+  // and 26.1 ms against 22.5, 28.5 and 25.5; 6 taps 26.6 against 25.3 ms).
+  dispatch([&]<typename S>() { up<S, 2>(cs, fs, n, F, phase, first, y, m, count, inStride, outStride); });
 }
 
 void conv_keep2_signals(const Pieces *x, int count, const double *f0, const double *f1, int F, long first,

@@ -347,7 +347,7 @@ TEST(Kernels, LongInverseCallsMatchTheLiteralSums) {
 TEST(Kernels, EvenlySpacedSignalsGiveEachTheBitsOfTheInverseKernel) {
   const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(31);
-  for (int F : {1, 4, 7, 8, 20, 520}) {
+  for (int F : {1, 2, 4, 6, 7, 8, 20, 520}) {
     const Vec fa = ref::random_vec(rng, F), fd = ref::random_vec(rng, F);
     for (int n : {1, 9, 131}) {
       const int count = 5, m = 2 * n + F - 2;
