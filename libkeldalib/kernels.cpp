@@ -106,10 +106,11 @@ using kelda::sizes::floor_div;
 // lanes) or one output at a time (W = 1). Each coefficient comes broadcast
 // to a whole vector.
 // With SHARED every branch reads the same source (src[0]): one load feeds all.
-// With ROWS > 0 (eight vectors of eight lanes, keep_lanes), each branch's
-// sums are transposed in registers and lane l goes to out_b[ROWS*l ..+ 8).
-template <typename V, int NB, bool SHARED, int W, long ROWS = 0>
-inline void micro(const double *const *src, const long *offs, const V *const *coef, int T, double *const *out) {
+// With LANES (eight vectors of eight lanes, keep_lanes), each branch's sums
+// are transposed in registers and lane l goes to out_b[stride*l ..+ 8).
+template <typename V, int NB, bool SHARED, int W, bool LANES = false>
+inline void micro(const double *const *src, const long *offs, const V *const *coef, int T, double *const *out,
+                  long stride = 0) {
   constexpr int lanes = sizeof(V) / sizeof(double);
   if constexpr (W % lanes == 0) {
     constexpr int Q = W / lanes;
@@ -130,11 +131,11 @@ inline void micro(const double *const *src, const long *offs, const V *const *co
         }
       }
     }
-    if constexpr (ROWS > 0) {
+    if constexpr (LANES) {
       static_assert(sizeof(V) == sizeof(v8) && Q == 8);
       for (int b = 0; b < NB; ++b) {
         transpose(acc[b]);
-        for (int l = 0; l < 8; ++l) store<V>(out[b] + ROWS * l, acc[b][l]);
+        for (int l = 0; l < 8; ++l) store<V>(out[b] + stride * l, acc[b][l]);
       }
     } else {
       for (int b = 0; b < NB; ++b)
@@ -378,11 +379,11 @@ constexpr long kLaneRows = (kColumns + kLanesTo / 2 + 7) / 8 * 8;
 // come to need them, so that the transposes overlap the sums before; tap t
 // of output g reads row g + t/2 of phase t%2 (offs[t] = 8 * (t%2 * rows +
 // t/2)); the sums of 8 outputs are transposed back, and output g of lane l
-// for filter b goes to held[b][kColumns*l + g], for g < nb rounded up to 8.
+// for filter b goes to held[b][stride*l + g], for g < nb rounded up to 8.
 // With `ahead`, each lane's run is fetched ahead as a stream of its own.
 template <int NF>
 void lane_block(const double *const *lane, long rows, long nb, int F, const long *offs, const v8 *const *cf,
-                double *grid, double *const *held, bool ahead) {
+                double *grid, double *const *held, long stride, bool ahead) {
   const int T = (F + 1) / 2;  // taps of the longer phase
   long ready = 0;
   for (long g0 = 0; g0 < nb; g0 += 8) {
@@ -401,7 +402,7 @@ void lane_block(const double *const *lane, long rows, long nb, int F, const long
     const double *s[NF];
     double *out[NF];
     for (int b = 0; b < NF; ++b) s[b] = grid + 8 * g0, out[b] = held[b] + g0;
-    micro<v8, NF, true, 64, kColumns>(s, offs, cf, F, out);
+    micro<v8, NF, true, 64, true>(s, offs, cf, F, out, stride);
   }
 }
 
@@ -418,12 +419,12 @@ void lane_offsets(int F, long rows, long *offs) {
   for (int t = 0; t < F; ++t) offs[t] = 8 * ((t % 2) * rows + t / 2);
 }
 
-// keep_lanes: a block is 8 lanes of kColumns outputs, lane l holding outputs
-// i0 + l*kColumns + g, g < kColumns, whose samples start at
-// x[w0 + 2*(i0 + l*kColumns)]. Every output keeps the order and the terms of
-// keep() below. Returns the outputs done (whole blocks); the caller computes
-// the rest.
-
+// keep_lanes: outputs [i0, i0 + 8*span) in 8 lanes of `span` outputs (a
+// multiple of kColumns), lane l holding outputs i0 + l*span + g, g < span,
+// whose samples start at x[w0 + 2*(i0 + l*span)]; a block takes the next
+// kColumns outputs of every lane. Every output keeps the order and the terms
+// of keep() below. Returns the outputs done (whole blocks); the caller
+// computes the rest.
 template <int NF>
 long keep_lanes(const Pieces &x, const double *const *f, int F, long first, double *const *y, long n) {
   constexpr long block = 8 * kColumns;
@@ -447,24 +448,38 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
   const bool direct = n < kHoldFrom;
   alignas(64) std::array<double, NF * block> held;
   const long w0 = first - (F - 1), lo = x.len[0], hi = x.len[0] + x.len[1];
-  long i0 = 0;
-  for (; i0 + block <= n; i0 += block) {
-    const double *lane[8];
-    for (int l = 0; l < 8; ++l) {
-      const long start = w0 + 2 * (i0 + l * kColumns);
-      if (start >= lo && start + 2 * rows <= hi) {
-        lane[l] = x.data[1] + (start - lo);
-      } else {
-        stage(x, start, 1, 2 * rows, staged.data() + l * 2 * rows);
-        lane[l] = staged.data() + l * 2 * rows;
+  const auto lanes = [&](long i0, long span) {
+    for (long k = 0; k < span; k += kColumns) {
+      const double *lane[8];
+      for (int l = 0; l < 8; ++l) {
+        const long start = w0 + 2 * (i0 + l * span + k);
+        if (start >= lo && start + 2 * rows <= hi) {
+          lane[l] = x.data[1] + (start - lo);
+        } else {
+          stage(x, start, 1, 2 * rows, staged.data() + l * 2 * rows);
+          lane[l] = staged.data() + l * 2 * rows;
+        }
       }
+      double *out[NF];
+      for (int b = 0; b < NF; ++b) out[b] = direct ? y[b] + i0 + k : held.data() + b * block;
+      lane_block<NF>(lane, rows, kColumns, F, offs.data(), cf, grid.data(), out, direct ? span : kColumns, true);
+      if (!direct)
+        for (int b = 0; b < NF; ++b) std::copy_n(out[b], block, y[b] + i0 + k);
     }
-    double *out[NF];
-    for (int b = 0; b < NF; ++b) out[b] = direct ? y[b] + i0 : held.data() + b * block;
-    lane_block<NF>(lane, rows, kColumns, F, offs.data(), cf, grid.data(), out, true);
-    if (!direct)
-      for (int b = 0; b < NF; ++b) std::copy_n(out[b], block, y[b] + i0);
+  };
+  long i0 = 0;
+  if (direct) {
+    // Direct outputs run in 8 long lanes, one eighth of the call each: every
+    // lane reads one stream of samples and writes one stream of sums per
+    // filter for the whole call, which the hardware prefetchers follow (with
+    // lanes kColumns apart, a lane's run of samples ends after 2 KiB). An odd
+    // number of kColumns apart, the lanes' loads and stores fall in different
+    // sets of the first-level cache.
+    const long m = (n / block - 1) | 1;
+    lanes(0, m * kColumns);
+    i0 = 8 * m * kColumns;
   }
+  for (; i0 + block <= n; i0 += block) lanes(i0, kColumns);
   return i0;
 }
 
@@ -514,7 +529,7 @@ void signals_group(const Pieces *x, int count, const double *const *f, int F, lo
         stage(s, start, 1, 2 * rows, staged.data() + l * 2 * rows);
       }
     }
-    lane_block<2>(lane, rows, nb, F, offs.data(), cf, grid.data(), h, false);
+    lane_block<2>(lane, rows, nb, F, offs.data(), cf, grid.data(), h, kColumns, false);
     for (int l = 0; l < count; ++l)
       for (int b = 0; b < 2; ++b) {
         const double *src = h[b] + kColumns * l;

@@ -340,6 +340,51 @@ TEST(Kernels, LongInverseCallsMatchTheLiteralSums) {
   }
 }
 
+// Long step-2 forward calls of 16 to 64 taps run, on AVX-512, in lanes that
+// each take a long stretch of the outputs, the outputs past them in shorter
+// blocks and the rest one by one: every output is still the literal sum, from
+// the last tap to the first, with edge pieces read at both ends.
+TEST(Kernels, LongForwardCallsMatchTheLiteralSums) {
+  const k::Vectors widest = k::vectors_supported();
+  std::mt19937_64 rng(43);
+  for (int F : {16, 20, 33, 64}) {
+    // 4.5 blocks of 1024 outputs (three in the long lanes, one after them)
+    // and 7.3 blocks (all seven in the long lanes).
+    for (int n : {4608 + 3, 7475}) {
+      const Vec head = ref::random_vec(rng, F), tail = ref::random_vec(rng, F + 3);
+      const Vec x = ref::random_vec(rng, 2 * n - F), f0 = ref::random_vec(rng, F), f1 = ref::random_vec(rng, F);
+      k::Pieces p;
+      p.data[0] = head.data(), p.len[0] = static_cast<long>(head.size());
+      p.data[1] = x.data(), p.len[1] = static_cast<long>(x.size());
+      p.data[2] = tail.data(), p.len[2] = static_cast<long>(tail.size());
+      Vec joined = head;
+      joined.insert(joined.end(), x.begin(), x.end());
+      joined.insert(joined.end(), tail.begin(), tail.end());
+      const long first = 1, len = static_cast<long>(joined.size());
+      Vec want0(n), want1(n);
+      for (int i = 0; i < n; ++i) {
+        double a0 = 0.0, a1 = 0.0;
+        for (int j = F - 1; j >= 0; --j) {
+          const long at = first + 2L * i - j;
+          if (at < 0 || at >= len) continue;
+          a0 = joined[at] * f0[j] + a0;
+          a1 = joined[at] * f1[j] + a1;
+        }
+        want0[i] = a0, want1[i] = a1;
+      }
+      for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
+        if (v > widest) continue;
+        k::limit_vectors(v);
+        Vec y0(n), y1(n);
+        k::conv_keep2(p, f0.data(), f1.data(), F, first, 2, y0.data(), y1.data(), n);
+        EXPECT_TRUE(ref::same_bits(y0, want0) && ref::same_bits(y1, want1))
+            << "F=" << F << " n=" << n << " set " << static_cast<int>(v);
+      }
+      k::limit_vectors(widest);
+    }
+  }
+}
+
 // The inverse kernel over evenly spaced signals gives each the bits of a
 // call of its own, on every instruction set, and leaves the gaps between
 // the outputs alone: strides that move each signal's output to a different
