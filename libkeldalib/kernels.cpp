@@ -380,20 +380,23 @@ constexpr long kLaneRows = (kColumns + kLanesTo / 2 + 7) / 8 * 8;
 // of output g reads row g + t/2 of phase t%2 (offs[t] = 8 * (t%2 * rows +
 // t/2)); the sums of 8 outputs are transposed back, and output g of lane l
 // for filter b goes to held[b][stride*l + g], for g < nb rounded up to 8.
-// With `ahead`, each lane's run is fetched ahead as a stream of its own.
+// Each lane's samples are fetched kAhead samples ahead, as a stream of their
+// own, up to `reach` samples from its start (none with 0).
+constexpr long kAhead = 64;
+
 template <int NF>
 void lane_block(const double *const *lane, long rows, long nb, int F, const long *offs, const v8 *const *cf,
-                double *grid, double *const *held, long stride, bool ahead) {
+                double *grid, double *const *held, long stride, long reach) {
   const int T = (F + 1) / 2;  // taps of the longer phase
   long ready = 0;
   for (long g0 = 0; g0 < nb; g0 += 8) {
     for (; ready < std::min(rows, g0 + 8 + T - 1); ready += 8)
       for (int half = 0; half < 2; ++half) {
         v8 r[8];
-        const long next = std::min(2 * ready + 8 * half + 64, 2 * rows - 1);
+        const long next = std::min(2 * ready + 8 * half + kAhead, reach - 1);
         for (int l = 0; l < 8; ++l) {
           r[l] = load<v8>(lane[l] + 2 * ready + 8 * half);
-          if (ahead) __builtin_prefetch(lane[l] + next);
+          if (reach > 0) __builtin_prefetch(lane[l] + next);
         }
         transpose(r);
         // r[c] is sample 2*ready + 8*half + c of every lane: row ready + 4*half + c/2 of phase c%2.
@@ -451,6 +454,11 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
   const auto lanes = [&](long i0, long span) {
     for (long k = 0; k < span; k += kColumns) {
       const double *lane[8];
+      // Samples of every lane that may be fetched ahead: while the lanes read
+      // the middle piece in place, on into the lane's next block (in long
+      // lanes, where the lane goes on: 2^20 samples, 20 taps, 0.75 against
+      // 0.77 to 0.94 ms stopping at the block's end).
+      long reach = hi - (w0 + 2 * (i0 + 7 * span + k));
       for (int l = 0; l < 8; ++l) {
         const long start = w0 + 2 * (i0 + l * span + k);
         if (start >= lo && start + 2 * rows <= hi) {
@@ -458,11 +466,13 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
         } else {
           stage(x, start, 1, 2 * rows, staged.data() + l * 2 * rows);
           lane[l] = staged.data() + l * 2 * rows;
+          reach = 2 * rows;
         }
       }
+      reach = std::min(reach, 2 * rows + kAhead);
       double *out[NF];
       for (int b = 0; b < NF; ++b) out[b] = direct ? y[b] + i0 + k : held.data() + b * block;
-      lane_block<NF>(lane, rows, kColumns, F, offs.data(), cf, grid.data(), out, direct ? span : kColumns, true);
+      lane_block<NF>(lane, rows, kColumns, F, offs.data(), cf, grid.data(), out, direct ? span : kColumns, reach);
       if (!direct)
         for (int b = 0; b < NF; ++b) std::copy_n(out[b], block, y[b] + i0 + k);
     }
@@ -529,7 +539,7 @@ void signals_group(const Pieces *x, int count, const double *const *f, int F, lo
         stage(s, start, 1, 2 * rows, staged.data() + l * 2 * rows);
       }
     }
-    lane_block<2>(lane, rows, nb, F, offs.data(), cf, grid.data(), h, kColumns, false);
+    lane_block<2>(lane, rows, nb, F, offs.data(), cf, grid.data(), h, kColumns, 0);
     for (int l = 0; l < count; ++l)
       for (int b = 0; b < 2; ++b) {
         const double *src = h[b] + kColumns * l;
