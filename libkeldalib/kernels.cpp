@@ -750,11 +750,21 @@ void keep(const Pieces &x, const double *const *f, int F, long first, int step, 
   }
   if constexpr (std::is_same_v<S, Avx512>) {
     if (step == 2) {
-      const long done = keep_lanes<NF>(x, f, F, first, y, n);
+      // The lanes start where the outputs meet a 64-byte boundary, when every
+      // filter's do at the same output: each store of 8 sums then writes one
+      // whole line.
+      const auto line = [&](int b) { return reinterpret_cast<std::uintptr_t>(y[b]) % 64; };
+      bool same = line(0) % sizeof(double) == 0;
+      for (int b = 1; b < NF; ++b) same = same && line(b) == line(0);
+      const long lead = same ? std::min(n, static_cast<long>((64 - line(0)) % 64 / sizeof(double))) : 0;
+      double *at[NF];
+      for (int b = 0; b < NF; ++b) at[b] = y[b] + lead;
+      const long done = keep_lanes<NF>(x, f, F, first + 2 * lead, at, n - lead);
       if (done > 0) {
+        keep_phases<S, NF>(x, f, F, first, step, y, lead);
         double *rest[NF];
-        for (int b = 0; b < NF; ++b) rest[b] = y[b] + done;
-        return keep_phases<S, NF>(x, f, F, first + 2 * done, step, rest, n - done);
+        for (int b = 0; b < NF; ++b) rest[b] = at[b] + done;
+        return keep_phases<S, NF>(x, f, F, first + 2 * (lead + done), step, rest, n - lead - done);
       }
     }
   }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kernels.hpp"
@@ -342,8 +344,10 @@ TEST(Kernels, LongInverseCallsMatchTheLiteralSums) {
 
 // Long step-2 forward calls of 16 to 64 taps run, on AVX-512, in lanes that
 // each take a long stretch of the outputs, the outputs past them in shorter
-// blocks and the rest one by one: every output is still the literal sum, from
-// the last tap to the first, with edge pieces read at both ends.
+// blocks and the rest one by one, the lanes from where the outputs meet a
+// line boundary: every output is still the literal sum, from the last tap to
+// the first, with edge pieces read at both ends, for outputs at a boundary,
+// off it, and off it by different amounts.
 TEST(Kernels, LongForwardCallsMatchTheLiteralSums) {
   const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(43);
@@ -372,14 +376,20 @@ TEST(Kernels, LongForwardCallsMatchTheLiteralSums) {
         }
         want0[i] = a0, want1[i] = a1;
       }
-      for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
-        if (v > widest) continue;
-        k::limit_vectors(v);
-        Vec y0(n), y1(n);
-        k::conv_keep2(p, f0.data(), f1.data(), F, first, 2, y0.data(), y1.data(), n);
-        EXPECT_TRUE(ref::same_bits(y0, want0) && ref::same_bits(y1, want1))
-            << "F=" << F << " n=" << n << " set " << static_cast<int>(v);
-      }
+      Vec store0(n + 16), store1(n + 16);
+      const auto at = [](Vec &v, int off) {
+        const auto a = reinterpret_cast<std::uintptr_t>(v.data());
+        return v.data() + ((64 - a % 64) % 64) / sizeof(double) + off;
+      };
+      for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512})
+        for (auto [off0, off1] : {std::pair{0, 0}, {3, 3}, {3, 5}}) {
+          if (v > widest) continue;
+          k::limit_vectors(v);
+          double *y0 = at(store0, off0), *y1 = at(store1, off1);
+          k::conv_keep2(p, f0.data(), f1.data(), F, first, 2, y0, y1, n);
+          EXPECT_TRUE(ref::same_bits(Vec(y0, y0 + n), want0) && ref::same_bits(Vec(y1, y1 + n), want1))
+              << "F=" << F << " n=" << n << " set " << static_cast<int>(v) << " offsets " << off0 << ", " << off1;
+        }
       k::limit_vectors(widest);
     }
   }
