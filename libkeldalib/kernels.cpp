@@ -360,8 +360,9 @@ void keep_phases(const Pieces &x, const double *const *f, int F, long first, int
 // of outputs. An unaligned 64-byte load straddles two cache lines, and with
 // consecutive outputs in the lanes seven taps in eight read that way; here
 // every tap reads whole aligned rows. Two kernels run this way: keep_lanes
-// below, whose 8 lanes are runs of one signal's outputs kColumns apart, and
-// the kernel over many signals (conv_keep2_signals), one signal per lane.
+// below, whose 8 lanes are runs of one signal's outputs (an eighth of the
+// call each, or kColumns apart), and the kernel over many signals
+// (conv_keep2_signals), one signal per lane.
 // Filters of kLanesFrom to kLanesTo taps take it (shorter ones measured
 // slower: the transposes cost them more than they save).
 constexpr long kColumns = 128;  // outputs of a lane in one block, at most
