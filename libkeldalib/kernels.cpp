@@ -367,9 +367,6 @@ void keep_phases(const Pieces &x, const double *const *f, int F, long first, int
 // slower: the transposes cost them more than they save).
 constexpr long kColumns = 128;  // outputs of a lane in one block, at most
 constexpr int kLanesFrom = 16, kLanesTo = 64;
-// Outputs of a filter from which keep_lanes holds each block's sums and
-// copies them out (32 MiB).
-constexpr long kHoldFrom = (32L << 20) / sizeof(double);
 // Rows of each phase a block of kColumns outputs may read.
 constexpr long kLaneRows = (kColumns + kLanesTo / 2 + 7) / 8 * 8;
 
@@ -443,14 +440,6 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
   lane_offsets(F, rows, offs.data());
   const v8 *cf[NF];
   for (int b = 0; b < NF; ++b) cf[b] = coef[b].data();
-  // Outputs that fit in the cache take the sums straight from the
-  // transposes, a 64-byte run per lane and filter for each group of 8
-  // outputs (2^20 samples, 20 taps: 0.79 against 0.88 ms held and copied
-  // out). Larger ones are held a block at a time and copied out by a string
-  // move, which writes whole lines without reading them first: the direct
-  // stores' reads of every line took 2^24 samples from 25 to 35 ms.
-  const bool direct = n < kHoldFrom;
-  alignas(64) std::array<double, NF * block> held;
   const long w0 = first - (F - 1), lo = x.len[0], hi = x.len[0] + x.len[1];
   const auto lanes = [&](long i0, long span) {
     for (long k = 0; k < span; k += kColumns) {
@@ -472,24 +461,25 @@ long keep_lanes(const Pieces &x, const double *const *f, int F, long first, doub
       }
       reach = std::min(reach, 2 * rows + kAhead);
       double *out[NF];
-      for (int b = 0; b < NF; ++b) out[b] = direct ? y[b] + i0 + k : held.data() + b * block;
-      lane_block<NF>(lane, rows, kColumns, F, offs.data(), cf, grid.data(), out, direct ? span : kColumns, reach);
-      if (!direct)
-        for (int b = 0; b < NF; ++b) std::copy_n(out[b], block, y[b] + i0 + k);
+      for (int b = 0; b < NF; ++b) out[b] = y[b] + i0 + k;
+      lane_block<NF>(lane, rows, kColumns, F, offs.data(), cf, grid.data(), out, span, reach);
     }
   };
-  long i0 = 0;
-  if (direct) {
-    // Direct outputs run in 8 long lanes, one eighth of the call each: every
-    // lane reads one stream of samples and writes one stream of sums per
-    // filter for the whole call, which the hardware prefetchers follow (with
-    // lanes kColumns apart, a lane's run of samples ends after 2 KiB). An odd
-    // number of kColumns apart, the lanes' loads and stores fall in different
-    // sets of the first-level cache.
-    const long m = (n / block - 1) | 1;
-    lanes(0, m * kColumns);
-    i0 = 8 * m * kColumns;
-  }
+  // The call runs in 8 long lanes, one eighth of it each: every lane reads
+  // one stream of samples and writes one stream of sums per filter for the
+  // whole call, which the hardware prefetchers follow, and the sums go
+  // straight from the transposes to the outputs, a 64-byte run per lane and
+  // filter for each group of 8 outputs. (With lanes kColumns apart, a lane's
+  // run of samples ended after 2 KiB; calls of 2^23 samples and more then
+  // held each block's sums and copied them out by a string move, as the
+  // direct stores were slower there. In long lanes the direct stores are
+  // faster: 20 taps, 2^24 samples 17.9 to 21.0 against 27.7 to 27.9 ms
+  // held, 2^23 8.2 to 9.7 against 13.0 to 14.0 ms.) An odd number of
+  // kColumns apart, the lanes' loads and stores fall in different sets of the
+  // first-level cache.
+  const long m = (n / block - 1) | 1;
+  lanes(0, m * kColumns);
+  long i0 = 8 * m * kColumns;
   for (; i0 + block <= n; i0 += block) lanes(i0, kColumns);
   return i0;
 }
