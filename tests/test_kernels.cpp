@@ -21,6 +21,40 @@ namespace {
 using ref::Vec;
 namespace k = kelda::kernel;
 
+// The three pieces of a signal as the kernels take them: head, x[0 .. L), tail.
+k::Pieces pieces(const Vec &head, const double *x, long L, const Vec &tail) {
+  k::Pieces p;
+  p.data[0] = head.data(), p.len[0] = static_cast<long>(head.size());
+  p.data[1] = x, p.len[1] = L;
+  p.data[2] = tail.data(), p.len[2] = static_cast<long>(tail.size());
+  return p;
+}
+
+// The same pieces one after the other.
+Vec concatenated(const Vec &head, const Vec &x, const Vec &tail) {
+  Vec j = head;
+  j.insert(j.end(), x.begin(), x.end());
+  j.insert(j.end(), tail.begin(), tail.end());
+  return j;
+}
+
+// The step-2 forward level written out: y_b[i] sums s[first + 2i - j] * f_b[j]
+// from +0, from the last tap to the first, leaving out the samples outside s.
+void literal_keep2(const Vec &s, const Vec &f0, const Vec &f1, long first, Vec &y0, Vec &y1) {
+  const int F = static_cast<int>(f0.size());
+  const long len = static_cast<long>(s.size());
+  for (std::size_t i = 0; i < y0.size(); ++i) {
+    double a0 = 0.0, a1 = 0.0;
+    for (int j = F - 1; j >= 0; --j) {
+      const long at = first + 2L * static_cast<long>(i) - j;
+      if (at < 0 || at >= len) continue;
+      a0 = s[at] * f0[j] + a0;
+      a1 = s[at] * f1[j] + a1;
+    }
+    y0[i] = a0, y1[i] = a1;
+  }
+}
+
 struct Outputs {
   Vec keep0, keep1, up, dil0, dil1, syn;
 };
@@ -28,10 +62,7 @@ struct Outputs {
 Outputs run_all(const Vec &x, const Vec &head, const Vec &tail, const Vec &f0, const Vec &f1, const Vec &c0,
                 const Vec &c1, int n, int m) {
   const int F = static_cast<int>(f0.size());
-  k::Pieces p;
-  p.data[0] = head.data(), p.len[0] = static_cast<long>(head.size());
-  p.data[1] = x.data(), p.len[1] = static_cast<long>(x.size());
-  p.data[2] = tail.data(), p.len[2] = static_cast<long>(tail.size());
+  const k::Pieces p = pieces(head, x.data(), static_cast<long>(x.size()), tail);
   // Dilated: windows inside x (read in place) and across the pieces (plain).
   const long L = static_cast<long>(x.size()), reach = 3L * (F - 1), syn = std::max(0L, L - 2L * (F - 1));
   Outputs o{Vec(n), Vec(n), Vec(m), Vec(n), Vec(n), Vec(syn)};
@@ -69,9 +100,7 @@ TEST(Kernels, EveryInstructionSetGivesTheSameBits) {
       k::limit_vectors(widest);
       const Outputs wide = run_all(x, head, tail, f0, f1, c0, c1, n, m);
       // The pieces read as their concatenation.
-      Vec joined = head;
-      joined.insert(joined.end(), x.begin(), x.end());
-      joined.insert(joined.end(), tail.begin(), tail.end());
+      const Vec joined = concatenated(head, x, tail);
       Vec y0(n), y1(n);
       k::conv_keep2(joined.data(), static_cast<int>(joined.size()), f0.data(), f1.data(), F, 1, 2, y0.data(),
                     y1.data(), n);
@@ -102,27 +131,13 @@ TEST(Kernels, ShortForwardFiltersMatchTheLiteralSums) {
       for (int shift = 0; shift < 8; ++shift) {
         const Vec x = ref::random_vec(rng, L), head = ref::random_vec(rng, F % 3), tail = ref::random_vec(rng, 2);
         std::copy(x.begin(), x.end(), store.begin() + shift);
-        k::Pieces p;
-        p.data[0] = head.data(), p.len[0] = static_cast<long>(head.size());
-        p.data[1] = store.data() + shift, p.len[1] = L;
-        p.data[2] = tail.data(), p.len[2] = static_cast<long>(tail.size());
-        Vec joined = head;
-        joined.insert(joined.end(), x.begin(), x.end());
-        joined.insert(joined.end(), tail.begin(), tail.end());
+        const k::Pieces p = pieces(head, store.data() + shift, L, tail);
+        const Vec joined = concatenated(head, x, tail);
         const long J = static_cast<long>(joined.size());
         for (long first : {0L, 1L, static_cast<long>(F)}) {
           const int n = static_cast<int>((J + F - first) / 2);
           Vec want0(n), want1(n);
-          for (int i = 0; i < n; ++i) {
-            double s0 = 0.0, s1 = 0.0;
-            for (int j = F - 1; j >= 0; --j) {
-              const long q = first + 2L * i - j;
-              if (q < 0 || q >= J) continue;
-              s0 = joined[q] * f0[j] + s0;
-              s1 = joined[q] * f1[j] + s1;
-            }
-            want0[i] = s0, want1[i] = s1;
-          }
+          literal_keep2(joined, f0, f1, first, want0, want1);
           for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
             if (v > widest) continue;
             k::limit_vectors(v);
@@ -357,25 +372,10 @@ TEST(Kernels, LongForwardCallsMatchTheLiteralSums) {
     for (int n : {4608 + 3, 7475}) {
       const Vec head = ref::random_vec(rng, F), tail = ref::random_vec(rng, F + 3);
       const Vec x = ref::random_vec(rng, 2 * n - F), f0 = ref::random_vec(rng, F), f1 = ref::random_vec(rng, F);
-      k::Pieces p;
-      p.data[0] = head.data(), p.len[0] = static_cast<long>(head.size());
-      p.data[1] = x.data(), p.len[1] = static_cast<long>(x.size());
-      p.data[2] = tail.data(), p.len[2] = static_cast<long>(tail.size());
-      Vec joined = head;
-      joined.insert(joined.end(), x.begin(), x.end());
-      joined.insert(joined.end(), tail.begin(), tail.end());
-      const long first = 1, len = static_cast<long>(joined.size());
+      const k::Pieces p = pieces(head, x.data(), static_cast<long>(x.size()), tail);
+      const long first = 1;
       Vec want0(n), want1(n);
-      for (int i = 0; i < n; ++i) {
-        double a0 = 0.0, a1 = 0.0;
-        for (int j = F - 1; j >= 0; --j) {
-          const long at = first + 2L * i - j;
-          if (at < 0 || at >= len) continue;
-          a0 = joined[at] * f0[j] + a0;
-          a1 = joined[at] * f1[j] + a1;
-        }
-        want0[i] = a0, want1[i] = a1;
-      }
+      literal_keep2(concatenated(head, x, tail), f0, f1, first, want0, want1);
       Vec store0(n + 16), store1(n + 16);
       const auto at = [](Vec &v, int off) {
         const auto a = reinterpret_cast<std::uintptr_t>(v.data());
