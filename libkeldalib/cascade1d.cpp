@@ -181,6 +181,9 @@ class Cascade {
     if (F_ != 2 || k + 2 >= N_) return 0;
     if (lv_[k].M < kThreeNarrowFrom && kernel::vectors_in_use() != kernel::Vectors::avx512) return 0;
     Level &l = lv_[k], &b = lv_[k + 1], &c = lv_[k + 2];
+    // The kernel keeps the last kThreeTail samples it hands on (see below).
+    if (extension::ends_needed(b.M, F_) > kernel::kThreeTail || extension::ends_needed(c.M, F_) > kernel::kThreeTail)
+      return 0;
     const long s0 = lo(l, l.next);
     if (s0 < std::max(0L, l.wbeg) || lo(b, b.next) != b.wend || lo(c, c.next) != c.wend) return 0;
     const long m = std::min(count, (l.wend - s0) / 2) / kThree * kThree;
@@ -193,10 +196,9 @@ class Cascade {
     if (a[0] == nullptr || a[1] == nullptr || a[2] == nullptr) return 0;
     double *d[3] = {l.cD + l.next, b.cD + b.next, c.cD + c.next};
     // Of the samples the call hands to levels k+1 and k+2, those are read
-    // again that received() keeps as the level's first P and the last few
-    // that compact() keeps for the tail extension (ends_needed: 3 for two
-    // taps); their next coefficients read only samples still to come.
-    static_assert(kernel::kThreeTail >= 3, "the tail extension of a two-tap level reads its last 3 samples");
+    // again that received() keeps as the level's first P and the last
+    // ends_needed() that compact() keeps for the tail extension; their next
+    // coefficients read only samples still to come.
     const long held[2] = {std::clamp(b.P - b.wend, 0L, m), std::clamp(c.P - c.wend, 0L, m / 2)};
     kernel::haar_levels3(l.in + (s0 - l.wbeg), m, lowD_, highD_, a, d, held);
     for (int j = 0; j < 3; ++j) {

@@ -100,7 +100,7 @@ void conv_keep2_spaced_signals(const double *x, long len, long inStride, long co
 // Reads x[0 .. 2n). The details and a[2] are written whole. a[0] and a[1],
 // which the call feeds on to the next level itself, only where a caller
 // reads them again: their first held[0] and held[1] values and their last
-// kThreeTail; the rest is left as it was.
+// kThreeTail; elsewhere they hold what was there or their value.
 constexpr long kThreeTail = 4;
 void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d,
                   const long *held) noexcept;
