@@ -1519,6 +1519,12 @@ struct UpThree {
 // cache lines costs this store-bound pass more than the shift); the last
 // vector is stored once more as it comes, for its last R lanes. Outputs
 // stored twice get the same value twice.
+//
+// An output that can stay in the cache (fewer than kStreamFrom values) has
+// its lines asked for, for writing, as far ahead as the inputs: its stores
+// then find their lines there (waverec haar at 2^20, 19 levels: 0.49 against
+// 0.42 ms, medians of 8 alternated processes). A larger one goes to memory
+// whatever it does, and asking for its lines measured 3 % slower at 2^24.
 template <typename V, int R>
 [[gnu::always_inline]] inline void up3_aligned(const UpThree<V> &t, double *y, long whole) {
   constexpr int lanes = sizeof(V) / sizeof(double);
@@ -1528,8 +1534,14 @@ template <typename V, int R>
   for (int q = 0; q < 8; ++q) store<V>(y + lanes * q, o[q]);
   V prev = o[7];
   long r = lanes;
+  const bool cached = whole < kStreamFrom;
   for (; 8 * r < whole; r += lanes) {
-    if (8 * r + 2 * kUpAhead + 64 <= whole) t.ahead(r);
+    if (8 * r + 2 * kUpAhead + 64 <= whole) {
+      t.ahead(r);
+      if (cached)
+#pragma GCC unroll 8
+        for (int q = 0; q < lanes; ++q) __builtin_prefetch(y + 8 * (r + q) + 2 * kUpAhead, 1);
+    }
     t.group(r, o);
     double *at = y + 8 * r - R;
     store<V>(at, shifted<lanes - R>(prev, o[0], std::make_index_sequence<lanes>{}));
