@@ -1522,8 +1522,8 @@ struct UpThree {
 //
 // An output that can stay in the cache (fewer than kStreamFrom values) has
 // its lines asked for, for writing, as far ahead as the inputs: its stores
-// then find their lines there (waverec haar at 2^20, 19 levels: 0.49 against
-// 0.42 ms, medians of 8 alternated processes). A larger one goes to memory
+// then find their lines there (waverec haar at 2^20, 19 levels: 0.40 against
+// 0.33 ms, medians of 8 alternated processes). A larger one goes to memory
 // whatever it does, and asking for its lines measured 3 % slower at 2^24.
 template <typename V, int R>
 [[gnu::always_inline]] inline void up3_aligned(const UpThree<V> &t, double *y, long whole) {
