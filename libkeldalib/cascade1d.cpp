@@ -170,6 +170,16 @@ class Cascade {
     return room(b, count) ? b.win + (b.wend - b.wbeg) : nullptr;
   }
 
+  // How levels k to k+2 computed together write their outputs: those of a
+  // level too large for the cache go past it (the details, and the deepest
+  // approximation when it is the caller's), as nothing reads them again
+  // during the call. Plain stores would first read every line they write:
+  // wavedec haar 2^24 samples, 3 levels, took 8.5 ms so against 6.5 ms.
+  kernel::Streams streams(int k) const {
+    if (lv_[k].M < kernel::kStreamFrom) return kernel::Streams::none;
+    return k + 3 == N_ ? kernel::Streams::outputs : kernel::Streams::details;
+  }
+
   // With two-tap filters, levels k, k+1 and k+2 computed together in one
   // pass (kernel::haar_levels3), each level's approximations feeding the
   // next in registers: the levels below the first then cost little beyond
@@ -200,7 +210,7 @@ class Cascade {
     // ends_needed() that compact() keeps for the tail extension; their next
     // coefficients read only samples still to come.
     const long held[2] = {std::clamp(b.P - b.wend, 0L, m), std::clamp(c.P - c.wend, 0L, m / 2)};
-    kernel::haar_levels3(l.in + (s0 - l.wbeg), m, lowD_, highD_, a, d, held);
+    kernel::haar_levels3(l.in + (s0 - l.wbeg), m, lowD_, highD_, a, d, held, streams(k));
     for (int j = 0; j < 3; ++j) {
       lv_[k + j].next += m >> j;
       if (k + j + 1 < N_) received(lv_[k + j + 1], m >> j);

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -187,12 +188,6 @@ void split(const double *src, double *ev, double *od, long count) {
   }
 }
 
-// Outputs of an inverse call larger than this go to memory with non-temporal
-// stores: they cannot stay in the cache anyway, and plain stores would first
-// read every line they write. (The forward kernel's two outputs measured no
-// faster streamed.)
-constexpr long kStreamFrom = (16L << 20) / sizeof(double);
-
 #if defined(__x86_64__)
 [[gnu::target("avx512f")]] inline void stream_line(double *p, const v8 &v) { _mm512_stream_pd(p, (__m512d)v); }
 [[gnu::target("avx")]] inline void stream_line(double *p, const v4 &lo, const v4 &hi) {
@@ -208,6 +203,79 @@ inline void stream_line(double *p, const v8 &v) { store<v8>(p, v); }
 inline void stream_line(double *p, const v4 &lo, const v4 &hi) { store<v4>(p, lo), store<v4>(p + 4, hi); }
 inline void stream_line(double *p, const double *v) { std::copy(v, v + 8, p); }
 inline void end_streams() {}
+#endif
+
+bool whole_doubles(const double *p) { return reinterpret_cast<std::uintptr_t>(p) % sizeof(double) == 0; }
+
+// Vectors written in order, v_j to p[lanes * j ..), with non-temporal stores
+// of whole aligned vectors. p starts R lanes past a vector boundary: the
+// aligned vector that ends in v_j holds the last R lanes of v_{j-1} and the
+// first lanes - R of v_j. v_0 is stored as it comes, and the last vector once
+// more by finish(), for the lanes at either end of the run that share an
+// aligned vector with values around it. A vector store that straddles two
+// lines, or a line that a plain store reads before it writes, costs a pass
+// bound by its stores more than the shift.
+template <typename V>
+struct Streamed {  // elsewhere than on x86-64: plain stores
+  double *p;
+  explicit Streamed(double *to) : p(to) {}
+  void put(long at, const V &v) { store<V>(p + at, v); }
+  void finish() const {}
+};
+#if defined(__x86_64__)
+template <>
+struct Streamed<v8> {
+  double *p;
+  long R, last = 0;
+  __m512i idx;
+  v8 prev;
+  [[gnu::target("avx512f")]] explicit Streamed(double *to)
+      : p(to), R(static_cast<long>(reinterpret_cast<std::uintptr_t>(to) / sizeof(double) % 8)) {
+    alignas(64) long long k[8];
+    for (int q = 0; q < 8; ++q) k[q] = q < R ? 8 - R + q : 8 + q - R;
+    idx = _mm512_load_si512(k);
+  }
+  [[gnu::target("avx512f")]] void put(long at, const v8 &v) {
+    if (at == 0)
+      store<v8>(p, v);
+    else
+      _mm512_stream_pd(p + at - R, _mm512_permutex2var_pd((__m512d)prev, idx, (__m512d)v));
+    prev = v, last = at;
+  }
+  void finish() const {
+    if (R != 0) store<v8>(p + last, prev);
+  }
+};
+template <>
+struct Streamed<v4> {
+  double *p;
+  long R, last = 0;
+  __m256i idx, mask;
+  v4 prev;
+  [[gnu::target("avx2")]] explicit Streamed(double *to)
+      : p(to), R(static_cast<long>(reinterpret_cast<std::uintptr_t>(to) / sizeof(double) % 4)) {
+    // Both vectors turned R lanes on (32-bit halves), then lanes below R from the first.
+    alignas(32) int k[8];
+    alignas(32) long long m[4];
+    for (int q = 0; q < 8; ++q) k[q] = (q - 2 * static_cast<int>(R) + 8) % 8;
+    for (int q = 0; q < 4; ++q) m[q] = q < R ? -1 : 0;
+    idx = _mm256_load_si256(reinterpret_cast<const __m256i *>(k));
+    mask = _mm256_load_si256(reinterpret_cast<const __m256i *>(m));
+  }
+  [[gnu::target("avx2")]] void put(long at, const v4 &v) {
+    if (at == 0) {
+      store<v4>(p, v);
+    } else {
+      const __m256d a = _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256((__m256d)prev), idx));
+      const __m256d b = _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256((__m256d)v), idx));
+      _mm256_stream_pd(p + at - R, _mm256_blendv_pd(b, a, _mm256_castsi256_pd(mask)));
+    }
+    prev = v, last = at;
+  }
+  void finish() const {
+    if (R != 0) store<v4>(p + last, prev);
+  }
+};
 #endif
 
 // dst[t] = src[t] for t < count, the whole 64-byte lines of dst with
@@ -1389,22 +1457,35 @@ struct Three {
   const V *c;
   double *a0, *a1, *a2, *d0, *d1, *d2;
   long held0, held1, last;
-  [[gnu::always_inline]] inline void group(long i, const V *X) const {
+  [[gnu::always_inline]] inline void group(long i, const V *X) {
     constexpr int lanes = sizeof(V) / sizeof(double);
     static_assert(2 * lanes >= kThreeTail, "the last group holds the last kThreeTail of each approximation");
     Step<V> s1[4], s2[2];
     for (int q = 0; q < 4; ++q) s1[q] = two_taps(X[2 * q], X[2 * q + 1], c);
     for (int q = 0; q < 2; ++q) s2[q] = two_taps(s1[2 * q].a, s1[2 * q + 1].a, c);
     const Step<V> s3 = two_taps(s2[0].a, s2[1].a, c);
-    for (int q = 0; q < 4; ++q) store<V>(d0 + i + lanes * q, s1[q].d);
-    for (int q = 0; q < 2; ++q) store<V>(d1 + i / 2 + lanes * q, s2[q].d);
+    if (out != nullptr) {
+      for (int q = 0; q < 4; ++q) out[0].put(i + lanes * q, s1[q].d);
+      for (int q = 0; q < 2; ++q) out[1].put(i / 2 + lanes * q, s2[q].d);
+      out[2].put(i / 4, s3.d);
+    } else {
+      for (int q = 0; q < 4; ++q) store<V>(d0 + i + lanes * q, s1[q].d);
+      for (int q = 0; q < 2; ++q) store<V>(d1 + i / 2 + lanes * q, s2[q].d);
+      store<V>(d2 + i / 4, s3.d);
+    }
     if (i < held0 || i == last)
       for (int q = 0; q < 4; ++q) store<V>(a0 + i + lanes * q, s1[q].a);
     if (i / 2 < held1 || i == last)
       for (int q = 0; q < 2; ++q) store<V>(a1 + i / 2 + lanes * q, s2[q].a);
-    store<V>(a2 + i / 4, s3.a);
-    store<V>(d2 + i / 4, s3.d);
+    if (out != nullptr && lastA)
+      out[3].put(i / 4, s3.a);
+    else
+      store<V>(a2 + i / 4, s3.a);
   }
+  // With `out`, d0, d1 and d2 go through out[0 .. 3), and a2 through out[3]
+  // if lastA.
+  Streamed<V> *out = nullptr;
+  bool lastA = false;
 };
 
 // The groups from i on whose samples start R lanes past a 64-byte boundary,
@@ -1413,7 +1494,7 @@ struct Three {
 // shift), the later of which serves the next vector too. The last group
 // loads unaligned, so that nothing past x[2n) is read.
 template <typename V, int R>
-long three_aligned(const Three<V> &t, const double *x, long i, long n) {
+long three_aligned(Three<V> &t, const double *x, long i, long n) {
   constexpr int lanes = sizeof(V) / sizeof(double);
   V A[9];
   if (i + 8 * lanes <= n) A[0] = load<V>(x + 2 * i - R);
@@ -1431,11 +1512,20 @@ long three_aligned(const Three<V> &t, const double *x, long i, long n) {
 
 template <typename S>
 void levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d,
-             const long *held) {
+             const long *held, Streams streams) {
   using V = typename S::V;
   constexpr int lanes = sizeof(V) / sizeof(double);
   const V c[4] = {splat<V>(f0[1]), splat<V>(f0[0]), splat<V>(f1[1]), splat<V>(f1[0])};
-  const Three<V> t{c, a[0], a[1], a[2], d[0], d[1], d[2], held[0], held[1], n - 4 * lanes};
+  Three<V> t{c, a[0], a[1], a[2], d[0], d[1], d[2], held[0], held[1], n - 4 * lanes};
+  std::optional<std::array<Streamed<V>, 4>> outs;
+  if constexpr (!std::is_same_v<S, Baseline>) {
+    if (streams != Streams::none && whole_doubles(d[0]) && whole_doubles(d[1]) && whole_doubles(d[2]) &&
+        whole_doubles(a[2])) {
+      outs.emplace(std::array<Streamed<V>, 4>{Streamed<V>(d[0]), Streamed<V>(d[1]), Streamed<V>(d[2]),
+                                              Streamed<V>(a[2])});
+      t.out = outs->data(), t.lastA = streams == Streams::outputs;
+    }
+  }
   auto plain = [&](long i) {
     V X[8];
     for (int q = 0; q < 8; ++q) X[q] = load<V>(x + 2 * i + lanes * q);
@@ -1452,6 +1542,10 @@ void levels3(const double *x, long n, const double *f0, const double *f1, double
     });
   }
   for (; i + 4 * lanes <= n; i += 4 * lanes) plain(i);
+  if (outs) {
+    end_streams();
+    for (int k = 0; k < (t.lastA ? 4 : 3); ++k) (*outs)[k].finish();
+  }
 }
 
 // haar_up_levels3: one level of the two-tap inverse on `lanes` pairs of
@@ -1785,8 +1879,8 @@ void conv_keep2_spaced_signals(const double *x, long len, long inStride, long co
 }
 
 void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d,
-                  const long *held) noexcept {
-  dispatch([&]<typename S>() { levels3<S>(x, n, f0, f1, a, d, held); });
+                  const long *held, Streams streams) noexcept {
+  dispatch([&]<typename S>() { levels3<S>(x, n, f0, f1, a, d, held, streams); });
 }
 
 void haar_up_levels3(const double *a, const double *const *d, const double *g0, const double *g1, double *y,

@@ -12,6 +12,11 @@
 
 namespace kelda::kernel {
 
+// Outputs larger than this many values cannot stay in the cache: the kernels
+// that write such outputs whole send them to memory with non-temporal
+// stores, as plain stores would first read every line they write.
+constexpr long kStreamFrom = (16L << 20) / sizeof(double);
+
 // A signal given as up to three consecutive pieces (a left extension, the
 // samples, a right extension), read as their concatenation and as zero
 // outside it. Lets a transform extend only the edges of a long signal.
@@ -101,9 +106,15 @@ void conv_keep2_spaced_signals(const double *x, long len, long inStride, long co
 // which the call feeds on to the next level itself, only where a caller
 // reads them again: their first held[0] and held[1] values and their last
 // kThreeTail; elsewhere they hold what was there or their value.
+//
+// `streams` says which of the outputs written whole go to memory with
+// non-temporal stores, past the cache: none, the details, or the details
+// and a[2] (the outputs), for outputs too large to stay in the cache that
+// nothing reads soon. The values are the same either way.
 constexpr long kThreeTail = 4;
+enum class Streams { none, details, outputs };
 void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d,
-                  const long *held) noexcept;
+                  const long *held, Streams streams = Streams::none) noexcept;
 
 // Three levels of an inverse transform with two-tap filters at once, each
 // level's outputs feeding the next in registers: with s_0 = a and, for

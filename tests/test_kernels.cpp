@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -156,14 +157,16 @@ TEST(Kernels, ShortForwardFiltersMatchTheLiteralSums) {
 
 // Three levels of a two-tap transform at once: every level's outputs are
 // the literal sums of the level above's approximations, on every instruction
-// set, whatever the alignment of the samples. The details and the third
-// level's approximations are written whole; the first two approximations
-// at least where asked (their first `held` values) and at their ends, and
-// elsewhere hold what was there or their value.
+// set, whatever the alignment of the samples and of the outputs, written with
+// plain or non-temporal stores. The details and the third level's
+// approximations are written whole; the first two approximations at least
+// where asked (their first `held` values) and at their ends, and elsewhere
+// hold what was there or their value. Nothing around the outputs changes.
 TEST(Kernels, ThreeTwoTapLevelsMatchTheLiteralSums) {
   const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(23);
   const Vec f0 = ref::random_vec(rng, 2), f1 = ref::random_vec(rng, 2);
+  constexpr long guard = 8;
   for (long n : {32L, 64L, 96L, 1056L}) {
     for (int shift = 0; shift < 8; ++shift) {
       Vec store = ref::random_vec(rng, static_cast<int>(2 * n + shift));
@@ -185,29 +188,44 @@ TEST(Kernels, ThreeTwoTapLevelsMatchTheLiteralSums) {
       for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
         if (v > widest) continue;
         k::limit_vectors(v);
-        for (const long h : {0L, 1L, 20L, n}) {
-          const long held[2] = {h, std::min(h, n / 2)};
-          Vec got[2][3];
-          double *a[3], *d[3];
-          for (int lv = 0; lv < 3; ++lv) {
-            got[0][lv].assign(n >> lv, 9.0), got[1][lv].assign(n >> lv, 9.0);
-            a[lv] = got[0][lv].data(), d[lv] = got[1][lv].data();
-          }
-          k::haar_levels3(x, n, f0.data(), f1.data(), a, d, held);
-          for (int lv = 0; lv < 3; ++lv) {
-            EXPECT_TRUE(ref::same_bits(got[1][lv], want[1][lv]))
-                << "n=" << n << " shift=" << shift << " detail " << lv + 1 << " set " << static_cast<int>(v);
-            const long len = n >> lv;
-            bool ok = true;
-            for (long i = 0; i < len; ++i) {
-              const bool asked = lv == 2 || i < held[lv] || i >= len - k::kThreeTail;
-              const double seen = got[0][lv][i];
-              ok = ok && (asked ? ref::same_bits(Vec{seen}, Vec{want[0][lv][i]}) : seen == 9.0 || seen == want[0][lv][i]);
+        for (const k::Streams streams : {k::Streams::none, k::Streams::details, k::Streams::outputs})
+          for (const long h : {0L, 1L, 20L, n}) {
+            const long held[2] = {h, std::min(h, n / 2)};
+            // Each output `guard` values into a buffer, at its own offset from a line boundary.
+            Vec got[2][3];
+            double *a[3], *d[3];
+            for (int lv = 0; lv < 3; ++lv)
+              for (int b = 0; b < 2; ++b) {
+                got[b][lv].assign((n >> lv) + 2 * guard + 8, 9.0);
+                double *base = got[b][lv].data() + guard;
+                const long off = (shift + 3 * lv + 5 * b) % 8;
+                (b == 0 ? a : d)[lv] = base + ((off - reinterpret_cast<std::uintptr_t>(base) / sizeof(double)) & 7);
+              }
+            k::haar_levels3(x, n, f0.data(), f1.data(), a, d, held, streams);
+            const std::string where = "n=" + std::to_string(n) + " shift=" + std::to_string(shift) + " held " +
+                                      std::to_string(h) + " streams " + std::to_string(static_cast<int>(streams)) +
+                                      " set " + std::to_string(static_cast<int>(v));
+            for (int lv = 0; lv < 3; ++lv) {
+              const long len = n >> lv;
+              EXPECT_TRUE(ref::same_bits(Vec(d[lv], d[lv] + len), want[1][lv])) << where << " detail " << lv + 1;
+              bool ok = true;
+              for (long i = 0; i < len; ++i) {
+                const bool asked = lv == 2 || i < held[lv] || i >= len - k::kThreeTail;
+                const double seen = a[lv][i];
+                ok = ok &&
+                     (asked ? ref::same_bits(Vec{seen}, Vec{want[0][lv][i]}) : seen == 9.0 || seen == want[0][lv][i]);
+              }
+              EXPECT_TRUE(ok) << where << " approximation " << lv + 1;
+              for (int b = 0; b < 2; ++b) {
+                const double *out = (b == 0 ? a : d)[lv];
+                const Vec &buf = got[b][lv];
+                bool untouched = true;
+                for (const double *q = buf.data(); q < buf.data() + buf.size(); ++q)
+                  untouched = untouched && (q >= out && q < out + len ? true : *q == 9.0);
+                EXPECT_TRUE(untouched) << where << " around output " << b << " of level " << lv + 1;
+              }
             }
-            EXPECT_TRUE(ok) << "n=" << n << " shift=" << shift << " held " << h << " approximation " << lv + 1
-                            << " set " << static_cast<int>(v);
           }
-        }
       }
       k::limit_vectors(widest);
     }
