@@ -105,7 +105,8 @@ class Cascade {
   // vector, approximations to `a`. The samples come from the window (with
   // the extensions it borders) or, for the waiting coefficients of a window
   // that has moved on, from the kept first samples.
-  void compute(const Level &l, long i0, long count, double *a, bool fromFront) const {
+  void compute(const Level &l, long i0, long count, double *a, bool fromFront,
+               kernel::Streams streams = kernel::Streams::none) const {
     kernel::Pieces p;
     long shift = F_;  // pieces index of sample 0
     if (fromFront) {
@@ -119,7 +120,8 @@ class Cascade {
       p.data[1] = l.in, p.len[1] = l.wend - l.wbeg;
       if (l.tailReady) p.data[2] = l.tail, p.len[2] = F_ + (sizes::per_odd(l.M, mode_) ? 1 : 0);
     }
-    kernel::conv_keep2(p, lowD_, highD_, F_, l.d + 2 * i0 + shift, 2, a, l.cD + i0, static_cast<int>(count));
+    kernel::conv_keep2(p, lowD_, highD_, F_, l.d + 2 * i0 + shift, 2, a, l.cD + i0, static_cast<int>(count), 1,
+                       streams);
   }
 
   // Coefficients of level l computable now, from l.next on.
@@ -170,15 +172,13 @@ class Cascade {
     return room(b, count) ? b.win + (b.wend - b.wbeg) : nullptr;
   }
 
-  // How levels k to k+2 computed together write their outputs: those of a
-  // level too large for the cache go past it (the details, and the deepest
-  // approximation when it is the caller's), as nothing reads them again
-  // during the call. Plain stores would first read every line they write:
-  // wavedec haar 2^24 samples, 3 levels, took 8.5 ms so against 6.5 ms.
-  kernel::Streams streams(int k) const {
-    if (lv_[k].M < kernel::kStreamFrom) return kernel::Streams::none;
-    return k + 3 == N_ ? kernel::Streams::outputs : kernel::Streams::details;
-  }
+  // How `levels` levels from k on computed together write their outputs:
+  // those of a level too large for the cache go past it (the details, and
+  // the deepest approximation when it is the caller's), as nothing reads
+  // them again during the call. Plain stores would first read every line
+  // they write: wavedec haar 2^24 samples, 3 levels, took 8.5 ms so against
+  // 6.5 ms.
+  kernel::Streams streams(int k, int levels) const { return kernel::streams_for(lv_[k].M, k + levels < N_); }
 
   // With two-tap filters, levels k, k+1 and k+2 computed together in one
   // pass (kernel::haar_levels3), each level's approximations feeding the
@@ -210,7 +210,7 @@ class Cascade {
     // ends_needed() that compact() keeps for the tail extension; their next
     // coefficients read only samples still to come.
     const long held[2] = {std::clamp(b.P - b.wend, 0L, m), std::clamp(c.P - c.wend, 0L, m / 2)};
-    kernel::haar_levels3(l.in + (s0 - l.wbeg), m, lowD_, highD_, a, d, held, streams(k));
+    kernel::haar_levels3(l.in + (s0 - l.wbeg), m, lowD_, highD_, a, d, held, streams(k, 3));
     for (int j = 0; j < 3; ++j) {
       lv_[k + j].next += m >> j;
       if (k + j + 1 < N_) received(lv_[k + j + 1], m >> j);
@@ -230,7 +230,7 @@ class Cascade {
       if (!room(b, count)) return false;
       a = b.win + (b.wend - b.wbeg);
     }
-    compute(l, l.next, count, a, false);
+    compute(l, l.next, count, a, false, streams(k, 1));
     l.next += count;
     if (k + 1 < N_) received(lv_[k + 1], count);
     return true;

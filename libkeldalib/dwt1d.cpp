@@ -54,7 +54,8 @@ bool idwt_fits(int n, int m, int F, bool per) noexcept {
 bool dwt_neo_line(const double *x, int L, const double *lowD, const double *highD, int F, double *cA, double *cD,
                   int n, int mode, double *ext) noexcept {
   if (!neo_fits(L, F, n, mode)) return false;
-  conv_keep2(kelda::extension::edged(x, L, F, mode, ext), lowD, highD, F, neo_first(L, F, mode), 2, cA, cD, n);
+  conv_keep2(kelda::extension::edged(x, L, F, mode, ext), lowD, highD, F, neo_first(L, F, mode), 2, cA, cD, n, 1,
+             kernel::streams_for(L, false));
   return true;
 }
 

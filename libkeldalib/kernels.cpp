@@ -641,7 +641,7 @@ template <int K, typename V, std::size_t... I>
 }
 
 template <typename S, int NF, int F>
-long keep_short(const double *s, long avail, const double *const *f, double *const *y, long n) {
+long keep_short(const double *s, long avail, const double *const *f, double *const *y, long n, Streams streams) {
   using V = typename S::V;
   constexpr int lanes = sizeof(V) / sizeof(double), Q = 2;  // outputs of a group: Q vectors
   constexpr int pairs = (F + 1) / 2;
@@ -658,6 +658,12 @@ long keep_short(const double *s, long avail, const double *const *f, double *con
   const long fit = std::min(n, shift ? avail / 2 - lanes : (avail - 2 * (pairs - 1)) / 2);
   double *out[NF];
   for (int b = 0; b < NF; ++b) out[b] = y[b];
+  // The outputs that go past the cache: the last filter's (the details), or all.
+  std::optional<Streamed<V>> sent[NF];
+  if constexpr (!std::is_same_v<S, Baseline>)
+    for (int b = 0; b < NF; ++b)
+      if ((streams == Streams::outputs || (streams == Streams::details && b == NF - 1)) && whole_doubles(out[b]))
+        sent[b].emplace(out[b]);
   long i = 0;
   V E[Q + 1], O[Q + 1];
   if constexpr (shift)
@@ -697,16 +703,26 @@ long keep_short(const double *s, long avail, const double *const *f, double *con
 #pragma GCC unroll 8
     for (int b = 0; b < NF; ++b)
 #pragma GCC unroll 8
-      for (int q = 0; q < Q; ++q) store<V>(out[b] + i + lanes * q, acc[b][q]);
+      for (int q = 0; q < Q; ++q) {
+        if (sent[b])
+          sent[b]->put(i + lanes * q, acc[b][q]);
+        else
+          store<V>(out[b] + i + lanes * q, acc[b][q]);
+      }
+  }
+  if (std::any_of(sent, sent + NF, [](const auto &o) { return o.has_value(); })) {
+    end_streams();
+    for (const auto &o : sent)
+      if (o) o->finish();
   }
   return i;
 }
 
 template <typename S, int NF, int... Fs>
 long keep_short_any(const double *s, long avail, const double *const *f, int F, double *const *y, long n,
-                    std::integer_sequence<int, Fs...>) {
+                    Streams streams, std::integer_sequence<int, Fs...>) {
   long done = 0;
-  ((F == Fs + 1 ? (done = keep_short<S, NF, Fs + 1>(s, avail, f, y, n), 0) : 0), ...);
+  ((F == Fs + 1 ? (done = keep_short<S, NF, Fs + 1>(s, avail, f, y, n, streams), 0) : 0), ...);
   return done;
 }
 
@@ -770,7 +786,7 @@ void keep_inside(const double *x, long len, const double *const *f, long first, 
     const long avail = len - (first + 2 * lo - (F - 1));
     double *mid[NF];
     for (int b = 0; b < NF; ++b) mid[b] = y[b] + lo;
-    const long grouped = keep_short<S, NF, F>(s, avail, f, mid, hi - lo);
+    const long grouped = keep_short<S, NF, F>(s, avail, f, mid, hi - lo, Streams::none);
     done = lo + keep_short_vectors<S, NF, F>(s, avail, f, mid, grouped, hi - lo);
   }
   plain(done, n);
@@ -781,7 +797,8 @@ void keep_inside(const double *x, long len, const double *const *f, long first, 
 // whose samples lie in the middle piece read it in place (keep_short); the
 // rest in consecutive lanes (keep_phases).
 template <typename S, int NF>
-void keep(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n) {
+void keep(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n,
+          Streams streams) {
   if (F > kMaxTaps) return keep_plain<NF>(x, f, F, first, step, y, n);
   if (short_forward(F, step, n)) {
     // Output i reads samples first + 2i - (F-1) .. first + 2i. From output lo
@@ -797,7 +814,7 @@ void keep(const Pieces &x, const double *const *f, int F, long first, int step, 
     double *mid[NF];
     for (int b = 0; b < NF; ++b) mid[b] = y[b] + lo;
     const long done = base >= 0 && base < x.len[1]
-                          ? keep_short_any<S, NF>(x.data[1] + base, x.len[1] - base, f, F, mid, n - lo,
+                          ? keep_short_any<S, NF>(x.data[1] + base, x.len[1] - base, f, F, mid, n - lo, streams,
                                                   std::make_integer_sequence<int, kShortTaps>{})
                           : 0;
     if (done > 0) {
@@ -1746,11 +1763,11 @@ bool in_middle(const Pieces &x, int F, long first, int step, long n, long dil) {
 
 template <int NF>
 void keep_any(const Pieces &x, const double *const *f, int F, long first, int step, double *const *y, long n,
-              long dil) {
+              long dil, Streams streams = Streams::none) {
   if (dil != 1 || in_middle(x, F, first, step, n, dil))
     dispatch([&]<typename S>() { keep_dilated<S, NF>(x, f, F, first, step, y, n, dil); }, F);
   else
-    dispatch([&]<typename S>() { keep<S, NF>(x, f, F, first, step, y, n); },
+    dispatch([&]<typename S>() { keep<S, NF>(x, f, F, first, step, y, n, streams); },
              short_forward(F, step, n) ? kWideFrom : F);
 }
 
@@ -1776,10 +1793,10 @@ void conv_keep2(const double *x, int len, const double *f0, const double *f1, in
 }
 
 void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long first, int step, double *y0,
-                double *y1, int n, long dilation) noexcept {
+                double *y1, int n, long dilation, Streams streams) noexcept {
   const double *fs[2] = {f0, f1};
   double *ys[2] = {y0, y1};
-  keep_any<2>(x, fs, F, first, step, ys, n, dilation);
+  keep_any<2>(x, fs, F, first, step, ys, n, dilation, streams);
 }
 
 void conv_keep(const Pieces &x, const double *f, int F, long first, int step, double *y, int n,

@@ -17,6 +17,19 @@ namespace kelda::kernel {
 // stores, as plain stores would first read every line they write.
 constexpr long kStreamFrom = (16L << 20) / sizeof(double);
 
+// Which outputs of a forward call go to memory with non-temporal stores,
+// past the cache: none, the details (the second filter's), or every output
+// the call writes whole. The values are the same either way.
+enum class Streams { none, details, outputs };
+
+// For a forward level over `samples` input values: a level too large for
+// the cache sends past it the outputs nothing reads during the call, the
+// details alone when its approximations feed the next level.
+constexpr Streams streams_for(long samples, bool approximations_read_again) {
+  if (samples < kStreamFrom) return Streams::none;
+  return approximations_read_again ? Streams::details : Streams::outputs;
+}
+
 // A signal given as up to three consecutive pieces (a left extension, the
 // samples, a right extension), read as their concatenation and as zero
 // outside it. Lets a transform extend only the edges of a long signal.
@@ -37,7 +50,7 @@ struct Pieces {
 void conv_keep2(const double *x, int len, const double *f0, const double *f1, int F, long first, int step,
                 double *y0, double *y1, int n, long dilation = 1) noexcept;
 void conv_keep2(const Pieces &x, const double *f0, const double *f1, int F, long first, int step, double *y0,
-                double *y1, int n, long dilation = 1) noexcept;
+                double *y1, int n, long dilation = 1, Streams streams = Streams::none) noexcept;
 
 // The same with one filter: y[i] = sum_{j=F-1..0} f[j] * x[first + step*i - dilation*j].
 void conv_keep(const Pieces &x, const double *f, int F, long first, int step, double *y, int n,
@@ -106,13 +119,8 @@ void conv_keep2_spaced_signals(const double *x, long len, long inStride, long co
 // which the call feeds on to the next level itself, only where a caller
 // reads them again: their first held[0] and held[1] values and their last
 // kThreeTail; elsewhere they hold what was there or their value.
-//
-// `streams` says which of the outputs written whole go to memory with
-// non-temporal stores, past the cache: none, the details, or the details
-// and a[2] (the outputs), for outputs too large to stay in the cache that
-// nothing reads soon. The values are the same either way.
+// `streams`: the details, or the details and a[2], can go past the cache.
 constexpr long kThreeTail = 4;
-enum class Streams { none, details, outputs };
 void haar_levels3(const double *x, long n, const double *f0, const double *f1, double *const *a, double *const *d,
                   const long *held, Streams streams = Streams::none) noexcept;
 

@@ -119,7 +119,9 @@ TEST(Kernels, EveryInstructionSetGivesTheSameBits) {
 // alignment allows: every output is the literal sum, from the last tap to the
 // first, on every instruction set, for each tap count that takes that path,
 // for signals at every offset from a line boundary and lengths around the
-// group sizes, with and without edge pieces.
+// group sizes, with and without edge pieces, written with plain or
+// non-temporal stores at any offset of the outputs, and nothing around them
+// changes.
 TEST(Kernels, ShortForwardFiltersMatchTheLiteralSums) {
   const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(17);
@@ -142,11 +144,25 @@ TEST(Kernels, ShortForwardFiltersMatchTheLiteralSums) {
           for (k::Vectors v : {k::Vectors::baseline, k::Vectors::avx2, k::Vectors::avx512}) {
             if (v > widest) continue;
             k::limit_vectors(v);
-            Vec y0(n), y1(n);
-            k::conv_keep2(p, f0.data(), f1.data(), F, first, 2, y0.data(), y1.data(), n);
-            EXPECT_TRUE(ref::same_bits(y0, want0) && ref::same_bits(y1, want1))
-                << "F=" << F << " L=" << L << " shift=" << shift << " first=" << first << " set "
-                << static_cast<int>(v);
+            for (const k::Streams streams : {k::Streams::none, k::Streams::details, k::Streams::outputs}) {
+              // Each output 8 values into a buffer, at its own offset from a line boundary.
+              Vec buf[2];
+              double *y[2];
+              for (int b = 0; b < 2; ++b) {
+                buf[b].assign(n + 24, 9.0);
+                const auto at = reinterpret_cast<std::uintptr_t>(buf[b].data() + 8) / sizeof(double);
+                y[b] = buf[b].data() + 8 + ((shift + 3 * b + F - static_cast<long>(at)) & 7);
+              }
+              k::conv_keep2(p, f0.data(), f1.data(), F, first, 2, y[0], y[1], n, 1, streams);
+              bool around = true;
+              for (int b = 0; b < 2; ++b)
+                for (const double *q = buf[b].data(); q < buf[b].data() + buf[b].size(); ++q)
+                  around = around && (q >= y[b] && q < y[b] + n ? true : *q == 9.0);
+              EXPECT_TRUE(ref::same_bits(Vec(y[0], y[0] + n), want0) && ref::same_bits(Vec(y[1], y[1] + n), want1) &&
+                          around)
+                  << "F=" << F << " L=" << L << " shift=" << shift << " first=" << first << " set "
+                  << static_cast<int>(v) << " streams " << static_cast<int>(streams);
+            }
           }
           k::limit_vectors(widest);
         }
