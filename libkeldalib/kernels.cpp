@@ -1313,6 +1313,15 @@ double up_literal(const double *const *c, const double *const *f, long n, int F,
   return NB == 1 ? acc[0] : acc[NB - 1] + acc[0];
 }
 
+// The inverse kernel streams a large output (see kStreamFrom) through a block
+// in the cache only for filters of up to this many taps. Longer filters
+// spend longer on each block, and their outputs went faster with plain
+// stores (medians of 6 to 10 alternated processes, 2^24 samples, staged and
+// streamed against plain: idwt_neo db3 10.4 against 7.6 ms, db4 15.4 against
+// 12.2, db8 13.5 against 11.5, db10 15.6 against 14.3; waverec db8 25.9
+// against 21.0; haar 5.8 against 7.0, db2 7.1 against 7.1).
+constexpr int kStreamedTaps = 4;
+
 // Polyphase form of "upsample, convolve, crop". Output i reads s[k], k = first + i;
 // only taps j with k - j - phase even meet a coefficient, q = (k - j - phase) / 2.
 // Outputs of one parity, i = par + 2r, form a run over which q moves by one, so
@@ -1371,8 +1380,9 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
   for (int k = 0; k < 2 * NB; ++k) cf[k] = pr[k / NB].coef[k % NB].data();
   std::array<double, kBlock + kMaxTaps + 2> buf[NB];
   const long pairs = (m + 1) / 2;  // r such that 2r < m
-  // Large outputs are interleaved a block at a time into `held`, then streamed.
-  const bool streaming = m >= kStreamFrom;
+  // Large outputs of short filters are interleaved a block at a time into
+  // `held`, then streamed.
+  const bool streaming = m >= kStreamFrom && F <= kStreamedTaps;
   std::array<double, 2 * kBlock> held;
   for (long s = 0; s < count; ++s) {
     signal(s);

@@ -12,8 +12,8 @@
 
 namespace kelda::kernel {
 
-// Outputs larger than this many values cannot stay in the cache: the kernels
-// that write such outputs whole send them to memory with non-temporal
+// Outputs larger than this many values cannot stay in the cache: where it
+// measured faster, the kernels send such outputs to memory with non-temporal
 // stores, as plain stores would first read every line they write.
 constexpr long kStreamFrom = (16L << 20) / sizeof(double);
 

@@ -692,30 +692,33 @@ TEST(Kernels, ScratchKeepsBoundedBlocksPerThread) {
 namespace {
 
 // Inverse outputs too large for the cache are streamed to memory a block at a
-// time: they are the bits of the same outputs computed by small calls,
-// whatever the alignment of the output array (likewise the forward outputs).
+// time for short filters, stored as they come for long ones: either way they
+// are the bits of the same outputs computed by small calls, whatever the
+// alignment of the output array (likewise the forward outputs).
 TEST(Kernels, StreamedOutputsMatchSmallCalls) {
   std::mt19937_64 rng(9);
-  const int F = 20, w = 100;
-  const long n = 1 << 20;  // an inverse of 2^21 samples is streamed
-  const Vec x = ref::random_vec(rng, 2 * n + F), f0 = ref::random_vec(rng, F), f1 = ref::random_vec(rng, F);
-  const Vec c0 = ref::random_vec(rng, n), c1 = ref::random_vec(rng, n);
-  const int L = static_cast<int>(x.size());
-  for (long shift : {0L, 1L, 3L}) {
-    Vec y0(n + 8), y1(n + 8), out(2 * n + 8);
-    k::conv_keep2(x.data(), L, f0.data(), f1.data(), F, 1, 2, y0.data() + shift, y1.data() + 5 - shift,
-                  static_cast<int>(n));
-    k::conv_up2(c0.data(), f0.data(), c1.data(), f1.data(), static_cast<int>(n), F, 1, F / 2, out.data() + shift,
-                static_cast<int>(2 * n - 1));
-    for (long i0 : {0L, 12345L, n - w}) {
-      Vec a(w), b(w), u(w);
-      k::conv_keep2(x.data(), L, f0.data(), f1.data(), F, 1 + 2 * i0, 2, a.data(), b.data(), w);
-      k::conv_up2(c0.data(), f0.data(), c1.data(), f1.data(), static_cast<int>(n), F, 1, F / 2 + i0, u.data(), w);
-      EXPECT_TRUE(ref::same_bits(a, Vec(y0.begin() + shift + i0, y0.begin() + shift + i0 + w)) &&
-                  ref::same_bits(b, Vec(y1.begin() + 5 - shift + i0, y1.begin() + 5 - shift + i0 + w)))
-          << "shift " << shift << " from " << i0;
-      EXPECT_TRUE(ref::same_bits(u, Vec(out.begin() + shift + i0, out.begin() + shift + i0 + w)))
-          << "shift " << shift << " from " << i0;
+  const int w = 100;
+  const long n = 1 << 20;  // an inverse of 2^21 samples goes past the cache
+  for (const int F : {4, 20}) {
+    const Vec x = ref::random_vec(rng, 2 * n + F), f0 = ref::random_vec(rng, F), f1 = ref::random_vec(rng, F);
+    const Vec c0 = ref::random_vec(rng, n), c1 = ref::random_vec(rng, n);
+    const int L = static_cast<int>(x.size());
+    for (long shift : {0L, 1L, 3L}) {
+      Vec y0(n + 8), y1(n + 8), out(2 * n + 8);
+      k::conv_keep2(x.data(), L, f0.data(), f1.data(), F, 1, 2, y0.data() + shift, y1.data() + 5 - shift,
+                    static_cast<int>(n));
+      k::conv_up2(c0.data(), f0.data(), c1.data(), f1.data(), static_cast<int>(n), F, 1, F / 2, out.data() + shift,
+                  static_cast<int>(2 * n - 1));
+      for (long i0 : {0L, 12345L, n - w}) {
+        Vec a(w), b(w), u(w);
+        k::conv_keep2(x.data(), L, f0.data(), f1.data(), F, 1 + 2 * i0, 2, a.data(), b.data(), w);
+        k::conv_up2(c0.data(), f0.data(), c1.data(), f1.data(), static_cast<int>(n), F, 1, F / 2 + i0, u.data(), w);
+        EXPECT_TRUE(ref::same_bits(a, Vec(y0.begin() + shift + i0, y0.begin() + shift + i0 + w)) &&
+                    ref::same_bits(b, Vec(y1.begin() + 5 - shift + i0, y1.begin() + 5 - shift + i0 + w)))
+            << "F=" << F << " shift " << shift << " from " << i0;
+        EXPECT_TRUE(ref::same_bits(u, Vec(out.begin() + shift + i0, out.begin() + shift + i0 + w)))
+            << "F=" << F << " shift " << shift << " from " << i0;
+      }
     }
   }
 }
