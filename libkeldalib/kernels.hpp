@@ -17,9 +17,11 @@ namespace kelda::kernel {
 // stores, as plain stores would first read every line they write.
 constexpr long kStreamFrom = (16L << 20) / sizeof(double);
 
-// Which outputs of a forward call go to memory with non-temporal stores,
-// past the cache: none, the details (the second filter's), or every output
-// the call writes whole. The values are the same either way.
+// Which outputs of a forward call may go to memory with non-temporal
+// stores, past the cache: none, the details (the second filter's), or every
+// output the call writes whole. The step-2 calls of short filters and
+// haar_levels3 send them so; other calls store as they go. The values are
+// the same either way.
 enum class Streams { none, details, outputs };
 
 // For a forward level over `samples` input values: a level too large for
