@@ -640,8 +640,11 @@ template <int K, typename V, std::size_t... I>
   return __builtin_shufflevector(a, b, (K + static_cast<int>(I))...);
 }
 
-template <typename S, int NF, int F>
-long keep_short(const double *s, long avail, const double *const *f, double *const *y, long n, Streams streams) {
+// With STREAMING, the outputs `streams` names go through Streamed (the plain
+// build keeps its stores free of the test).
+template <typename S, int NF, int F, bool STREAMING = false>
+long keep_short(const double *s, long avail, const double *const *f, double *const *y, long n,
+                Streams streams = Streams::none) {
   using V = typename S::V;
   constexpr int lanes = sizeof(V) / sizeof(double), Q = 2;  // outputs of a group: Q vectors
   constexpr int pairs = (F + 1) / 2;
@@ -659,8 +662,8 @@ long keep_short(const double *s, long avail, const double *const *f, double *con
   double *out[NF];
   for (int b = 0; b < NF; ++b) out[b] = y[b];
   // The outputs that go past the cache: the last filter's (the details), or all.
-  std::optional<Streamed<V>> sent[NF];
-  if constexpr (!std::is_same_v<S, Baseline>)
+  std::array<std::optional<Streamed<V>>, STREAMING ? NF : 0> sent;
+  if constexpr (STREAMING && !std::is_same_v<S, Baseline>)
     for (int b = 0; b < NF; ++b)
       if ((streams == Streams::outputs || (streams == Streams::details && b == NF - 1)) && whole_doubles(out[b]))
         sent[b].emplace(out[b]);
@@ -704,16 +707,21 @@ long keep_short(const double *s, long avail, const double *const *f, double *con
     for (int b = 0; b < NF; ++b)
 #pragma GCC unroll 8
       for (int q = 0; q < Q; ++q) {
-        if (sent[b])
-          sent[b]->put(i + lanes * q, acc[b][q]);
-        else
-          store<V>(out[b] + i + lanes * q, acc[b][q]);
+        if constexpr (STREAMING) {
+          if (sent[b]) {
+            sent[b]->put(i + lanes * q, acc[b][q]);
+            continue;
+          }
+        }
+        store<V>(out[b] + i + lanes * q, acc[b][q]);
       }
   }
-  if (std::any_of(sent, sent + NF, [](const auto &o) { return o.has_value(); })) {
-    end_streams();
-    for (const auto &o : sent)
-      if (o) o->finish();
+  if constexpr (STREAMING) {
+    if (std::any_of(sent.begin(), sent.end(), [](const auto &o) { return o.has_value(); })) {
+      end_streams();
+      for (const auto &o : sent)
+        if (o) o->finish();
+    }
   }
   return i;
 }
@@ -722,7 +730,10 @@ template <typename S, int NF, int... Fs>
 long keep_short_any(const double *s, long avail, const double *const *f, int F, double *const *y, long n,
                     Streams streams, std::integer_sequence<int, Fs...>) {
   long done = 0;
-  ((F == Fs + 1 ? (done = keep_short<S, NF, Fs + 1>(s, avail, f, y, n, streams), 0) : 0), ...);
+  if (NF == 2 && streams != Streams::none)
+    ((F == Fs + 1 ? (done = keep_short<S, NF, Fs + 1, NF == 2>(s, avail, f, y, n, streams), 0) : 0), ...);
+  else
+    ((F == Fs + 1 ? (done = keep_short<S, NF, Fs + 1>(s, avail, f, y, n), 0) : 0), ...);
   return done;
 }
 
@@ -786,7 +797,7 @@ void keep_inside(const double *x, long len, const double *const *f, long first, 
     const long avail = len - (first + 2 * lo - (F - 1));
     double *mid[NF];
     for (int b = 0; b < NF; ++b) mid[b] = y[b] + lo;
-    const long grouped = keep_short<S, NF, F>(s, avail, f, mid, hi - lo, Streams::none);
+    const long grouped = keep_short<S, NF, F>(s, avail, f, mid, hi - lo);
     done = lo + keep_short_vectors<S, NF, F>(s, avail, f, mid, grouped, hi - lo);
   }
   plain(done, n);
