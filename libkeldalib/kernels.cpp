@@ -1135,7 +1135,7 @@ template <typename RC, int NB>
   });
 }
 
-// The inverse's sweeps for short filters of an even length, 8 to 20 taps
+// The inverse's sweeps for short filters of an even length, 6 to 20 taps
 // (RC: a FixedReach of A even, where both parities read the offsets
 // [0, T)), on AVX-512, a vector of 8 pairs at a time, one branch at a time
 // with the taps of both parities in registers, as in sweep_branch. Loaded
@@ -1299,12 +1299,16 @@ constexpr bool grouped(int F) { return even_in<kGroupsFrom, kGroupsTo>(F); }
 
 // Whether the whole vectors of pairs of a call of F taps and m outputs take
 // sweep_shifts on AVX-512 (with A even: up() computes the first output
-// alone to make it so): even filters of 8 to 16 taps, and of 18 and 20
-// taps from kShiftsLongFrom outputs on. Shorter calls of 18 and 20 taps,
+// alone to make it so): even filters of 6 to 16 taps, and of 18 and 20
+// taps from kShiftsLongFrom outputs on. With 6 taps the AVX2 build took a
+// third longer (idwt_neo db3 2^20 0.357 against 0.243 ms, waverec db3 2^20
+// 0.73 against 0.53, 2^16 0.044 against 0.029; medians of 6 alternated
+// processes); with 4 it was faster (idwt_neo db2 per 2^20 0.26 against
+// 0.32 ms, waverec db2 per 0.58 against 0.95). Shorter calls of 18 and 20 taps,
 // whose coefficients more likely sit in the cache, take sweep_groups, which
 // ran 5 % faster there (20 taps, 2^15 and 2^16 outputs) and 9 to 27 %
 // slower from 2^18 outputs on (the window loads wait on the cache misses).
-constexpr int kShiftsFrom = 8, kShiftsAlwaysTo = 16, kShiftsTo = 20;
+constexpr int kShiftsFrom = 6, kShiftsAlwaysTo = 16, kShiftsTo = 20;
 constexpr long kShiftsLongFrom = 1L << 17;
 
 constexpr bool shifted(int F, long m) {
@@ -1761,7 +1765,8 @@ template <typename Job>
 // calls are bound by memory and by staging, not by arithmetic), and
 // measurably slower for 2 to 4 taps: they take the AVX2 build. The forward
 // kernel for them with step 2 (keep_short), which stages nothing, runs
-// faster on AVX-512 and takes it.
+// faster on AVX-512 and takes it, and so do inverse calls of 6 taps, whose
+// whole vectors of pairs take sweep_shifts.
 constexpr int kWideFrom = 8;
 
 template <typename Job>
@@ -1795,7 +1800,7 @@ void keep_any(const Pieces &x, const double *const *f, int F, long first, int st
 template <int NB>
 void up_any(const double *const *c, const double *const *f, long n, int F, int phase, long first, double *y,
             long m) {
-  dispatch([&]<typename S>() { up<S, NB>(c, f, n, F, phase, first, y, m); }, F);
+  dispatch([&]<typename S>() { up<S, NB>(c, f, n, F, phase, first, y, m); }, shifted(F, m) ? kWideFrom : F);
 }
 
 }  // namespace
