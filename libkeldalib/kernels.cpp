@@ -207,6 +207,12 @@ inline void end_streams() {}
 
 bool whole_doubles(const double *p) { return reinterpret_cast<std::uintptr_t>(p) % sizeof(double) == 0; }
 
+// How many doubles p lies past a boundary of `lanes` doubles (0 when p is
+// not on a double's boundary).
+long lanes_past(const double *p, long lanes) {
+  return whole_doubles(p) ? static_cast<long>(reinterpret_cast<std::uintptr_t>(p) / sizeof(double) % lanes) : 0;
+}
+
 // Vectors written in order, v_j to p[lanes * j ..), with non-temporal stores
 // of whole aligned vectors. p starts R lanes past a vector boundary: the
 // aligned vector that ends in v_j holds the last R lanes of v_{j-1} and the
@@ -230,7 +236,7 @@ struct Streamed<v8> {
   __m512i idx;
   v8 prev;
   [[gnu::target("avx512f")]] explicit Streamed(double *to)
-      : p(to), R(static_cast<long>(reinterpret_cast<std::uintptr_t>(to) / sizeof(double) % 8)) {
+      : p(to), R(lanes_past(to, 8)) {
     alignas(64) long long k[8];
     for (int q = 0; q < 8; ++q) k[q] = q < R ? 8 - R + q : 8 + q - R;
     idx = _mm512_load_si512(k);
@@ -253,7 +259,7 @@ struct Streamed<v4> {
   __m256i idx, mask;
   v4 prev;
   [[gnu::target("avx2")]] explicit Streamed(double *to)
-      : p(to), R(static_cast<long>(reinterpret_cast<std::uintptr_t>(to) / sizeof(double) % 4)) {
+      : p(to), R(lanes_past(to, 4)) {
     // Both vectors turned R lanes on (32-bit halves), then lanes below R from the first.
     alignas(32) int k[8];
     alignas(32) long long m[4];
@@ -284,7 +290,7 @@ struct Streamed<v4> {
 template <typename S>
 void stream(double *dst, const double *src, long count) {
   long t = 0;
-  if (reinterpret_cast<std::uintptr_t>(dst) % sizeof(double) == 0) {
+  if (whole_doubles(dst)) {
     const long head = std::min<long>(count, (-(reinterpret_cast<std::uintptr_t>(dst) / sizeof(double))) & 7);
     std::copy(src, src + head, dst);
     for (t = head; t + 8 <= count; t += 8) {
@@ -1574,8 +1580,7 @@ void levels3(const double *x, long n, const double *f0, const double *f1, double
     t.group(i, X);
   };
   long i = 0;
-  const auto at = reinterpret_cast<std::uintptr_t>(x);
-  const long R = at % sizeof(double) == 0 ? static_cast<long>(at / sizeof(double) % lanes) : 0;
+  const long R = lanes_past(x, lanes);
   if (R != 0 && 4 * lanes <= n) {
     plain(0);  // its aligned loads would start before x
     i = 4 * lanes;
@@ -1701,8 +1706,7 @@ void up_levels3(const double *a, const double *const *d, const double *g0, const
   const double *d0 = d[0], *d1 = d[1], *d2 = d[2];
   const UpThree<V> t{c, a, d0, d1, d2};
   const long whole = m / (8 * lanes) * (8 * lanes);
-  const auto at = reinterpret_cast<std::uintptr_t>(y);
-  const int R = at % sizeof(double) == 0 ? static_cast<int>(at / sizeof(double) % lanes) : 0;
+  const long R = lanes_past(y, lanes);
   if (whole > 0) with_constant<lanes>(R, [&](auto K) { up3_aligned<V, decltype(K)::value>(t, y, whole); });
   for (long i = whole; i < m; ++i) {
     const double s1 = up_two_taps(a[i >> 3], d0[i >> 3], g0, g1, (i >> 2) & 1);
