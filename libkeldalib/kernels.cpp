@@ -671,7 +671,7 @@ long keep_short(const double *s, long avail, const double *const *f, double *con
   std::array<std::optional<Streamed<V>>, STREAMING ? NF : 0> sent;
   if constexpr (STREAMING && !std::is_same_v<S, Baseline>)
     for (int b = 0; b < NF; ++b)
-      if ((streams == Streams::outputs || (streams == Streams::details && b == NF - 1)) && whole_doubles(out[b]))
+      if (sends(streams, b == NF - 1) && whole_doubles(out[b]))
         sent[b].emplace(out[b]);
   long i = 0;
   V E[Q + 1], O[Q + 1];
@@ -736,10 +736,13 @@ template <typename S, int NF, int... Fs>
 long keep_short_any(const double *s, long avail, const double *const *f, int F, double *const *y, long n,
                     Streams streams, std::integer_sequence<int, Fs...>) {
   long done = 0;
-  if (NF == 2 && streams != Streams::none)
-    ((F == Fs + 1 ? (done = keep_short<S, NF, Fs + 1, NF == 2>(s, avail, f, y, n, streams), 0) : 0), ...);
-  else
-    ((F == Fs + 1 ? (done = keep_short<S, NF, Fs + 1>(s, avail, f, y, n), 0) : 0), ...);
+  if constexpr (NF == 2) {
+    if (streams != Streams::none) {
+      ((F == Fs + 1 ? (done = keep_short<S, NF, Fs + 1, true>(s, avail, f, y, n, streams), 0) : 0), ...);
+      return done;
+    }
+  }
+  ((F == Fs + 1 ? (done = keep_short<S, NF, Fs + 1>(s, avail, f, y, n), 0) : 0), ...);
   return done;
 }
 
@@ -1567,11 +1570,11 @@ void levels3(const double *x, long n, const double *f0, const double *f1, double
   Three<V> t{c, a[0], a[1], a[2], d[0], d[1], d[2], held[0], held[1], n - 4 * lanes};
   std::optional<std::array<Streamed<V>, 4>> outs;
   if constexpr (!std::is_same_v<S, Baseline>) {
-    if (streams != Streams::none && whole_doubles(d[0]) && whole_doubles(d[1]) && whole_doubles(d[2]) &&
+    if (sends(streams, true) && whole_doubles(d[0]) && whole_doubles(d[1]) && whole_doubles(d[2]) &&
         whole_doubles(a[2])) {
       outs.emplace(std::array<Streamed<V>, 4>{Streamed<V>(d[0]), Streamed<V>(d[1]), Streamed<V>(d[2]),
                                               Streamed<V>(a[2])});
-      t.out = outs->data(), t.lastA = streams == Streams::outputs;
+      t.out = outs->data(), t.lastA = sends(streams, false);
     }
   }
   auto plain = [&](long i) {

@@ -24,6 +24,11 @@ constexpr long kStreamFrom = (16L << 20) / sizeof(double);
 // the same either way.
 enum class Streams { none, details, outputs };
 
+// Whether `streams` sends a detail (or an approximation) past the cache.
+constexpr bool sends(Streams streams, bool detail) {
+  return streams == Streams::outputs || (streams == Streams::details && detail);
+}
+
 // For a forward level over `samples` input values: a level too large for
 // the cache sends past it the outputs nothing reads during the call, the
 // details alone when its approximations feed the next level.

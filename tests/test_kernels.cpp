@@ -39,6 +39,22 @@ Vec concatenated(const Vec &head, const Vec &x, const Vec &tail) {
   return j;
 }
 
+// Room for an output of `len` values in `buf`, which it fills with `mark`:
+// the output starts at least 8 values in, `off` doubles past a 64-byte line
+// boundary, and ends at least 8 values before the end.
+double *guarded(Vec &buf, long len, long off, double mark) {
+  buf.assign(static_cast<std::size_t>(len) + 24, mark);
+  double *base = buf.data() + 8;
+  return base + ((off - static_cast<long>(reinterpret_cast<std::uintptr_t>(base) / sizeof(double))) & 7);
+}
+
+// Every value of `buf` outside out[0 .. len) still `mark`.
+bool untouched_around(const Vec &buf, const double *out, long len, double mark) {
+  for (const double *q = buf.data(); q < buf.data() + buf.size(); ++q)
+    if ((q < out || q >= out + len) && *q != mark) return false;
+  return true;
+}
+
 // The step-2 forward level written out: y_b[i] sums s[first + 2i - j] * f_b[j]
 // from +0, from the last tap to the first, leaving out the samples outside s.
 void literal_keep2(const Vec &s, const Vec &f0, const Vec &f1, long first, Vec &y0, Vec &y1) {
@@ -145,19 +161,12 @@ TEST(Kernels, ShortForwardFiltersMatchTheLiteralSums) {
             if (v > widest) continue;
             k::limit_vectors(v);
             for (const k::Streams streams : {k::Streams::none, k::Streams::details, k::Streams::outputs}) {
-              // Each output 8 values into a buffer, at its own offset from a line boundary.
+              // Each output at its own offset from a line boundary.
               Vec buf[2];
               double *y[2];
-              for (int b = 0; b < 2; ++b) {
-                buf[b].assign(n + 24, 9.0);
-                const auto at = reinterpret_cast<std::uintptr_t>(buf[b].data() + 8) / sizeof(double);
-                y[b] = buf[b].data() + 8 + ((shift + 3 * b + F - static_cast<long>(at)) & 7);
-              }
+              for (int b = 0; b < 2; ++b) y[b] = guarded(buf[b], n, shift + 3 * b + F, 9.0);
               k::conv_keep2(p, f0.data(), f1.data(), F, first, 2, y[0], y[1], n, 1, streams);
-              bool around = true;
-              for (int b = 0; b < 2; ++b)
-                for (const double *q = buf[b].data(); q < buf[b].data() + buf[b].size(); ++q)
-                  around = around && (q >= y[b] && q < y[b] + n ? true : *q == 9.0);
+              const bool around = untouched_around(buf[0], y[0], n, 9.0) && untouched_around(buf[1], y[1], n, 9.0);
               EXPECT_TRUE(ref::same_bits(Vec(y[0], y[0] + n), want0) && ref::same_bits(Vec(y[1], y[1] + n), want1) &&
                           around)
                   << "F=" << F << " L=" << L << " shift=" << shift << " first=" << first << " set "
@@ -182,7 +191,6 @@ TEST(Kernels, ThreeTwoTapLevelsMatchTheLiteralSums) {
   const k::Vectors widest = k::vectors_supported();
   std::mt19937_64 rng(23);
   const Vec f0 = ref::random_vec(rng, 2), f1 = ref::random_vec(rng, 2);
-  constexpr long guard = 8;
   for (long n : {32L, 64L, 96L, 1056L}) {
     for (int shift = 0; shift < 8; ++shift) {
       Vec store = ref::random_vec(rng, static_cast<int>(2 * n + shift));
@@ -207,16 +215,12 @@ TEST(Kernels, ThreeTwoTapLevelsMatchTheLiteralSums) {
         for (const k::Streams streams : {k::Streams::none, k::Streams::details, k::Streams::outputs})
           for (const long h : {0L, 1L, 20L, n}) {
             const long held[2] = {h, std::min(h, n / 2)};
-            // Each output `guard` values into a buffer, at its own offset from a line boundary.
+            // Each output at its own offset from a line boundary.
             Vec got[2][3];
             double *a[3], *d[3];
             for (int lv = 0; lv < 3; ++lv)
-              for (int b = 0; b < 2; ++b) {
-                got[b][lv].assign((n >> lv) + 2 * guard + 8, 9.0);
-                double *base = got[b][lv].data() + guard;
-                const long off = (shift + 3 * lv + 5 * b) % 8;
-                (b == 0 ? a : d)[lv] = base + ((off - reinterpret_cast<std::uintptr_t>(base) / sizeof(double)) & 7);
-              }
+              for (int b = 0; b < 2; ++b)
+                (b == 0 ? a : d)[lv] = guarded(got[b][lv], n >> lv, shift + 3 * lv + 5 * b, 9.0);
             k::haar_levels3(x, n, f0.data(), f1.data(), a, d, held, streams);
             const std::string where = "n=" + std::to_string(n) + " shift=" + std::to_string(shift) + " held " +
                                       std::to_string(h) + " streams " + std::to_string(static_cast<int>(streams)) +
@@ -232,14 +236,9 @@ TEST(Kernels, ThreeTwoTapLevelsMatchTheLiteralSums) {
                      (asked ? ref::same_bits(Vec{seen}, Vec{want[0][lv][i]}) : seen == 9.0 || seen == want[0][lv][i]);
               }
               EXPECT_TRUE(ok) << where << " approximation " << lv + 1;
-              for (int b = 0; b < 2; ++b) {
-                const double *out = (b == 0 ? a : d)[lv];
-                const Vec &buf = got[b][lv];
-                bool untouched = true;
-                for (const double *q = buf.data(); q < buf.data() + buf.size(); ++q)
-                  untouched = untouched && (q >= out && q < out + len ? true : *q == 9.0);
-                EXPECT_TRUE(untouched) << where << " around output " << b << " of level " << lv + 1;
-              }
+              for (int b = 0; b < 2; ++b)
+                EXPECT_TRUE(untouched_around(got[b][lv], (b == 0 ? a : d)[lv], len, 9.0))
+                    << where << " around output " << b << " of level " << lv + 1;
             }
           }
       }
@@ -292,8 +291,7 @@ TEST(Kernels, ThreeTwoTapInverseLevelsMatchTheLiteralSums) {
       for (int shift = 0; shift < (m == large ? 2 : 8); ++shift) {
         Vec y(m + 16, 7.0);
         k::haar_up_levels3(a.data(), d, g0.data(), g1.data(), y.data() + shift, m);
-        const bool around = std::all_of(y.begin(), y.begin() + shift, [](double t) { return t == 7.0; }) &&
-                            std::all_of(y.begin() + shift + m, y.end(), [](double t) { return t == 7.0; });
+        const bool around = untouched_around(y, y.data() + shift, m, 7.0);
         EXPECT_TRUE(identical(y.data() + shift, want.data(), m) && around)
             << "m=" << m << " shift=" << shift << " set " << static_cast<int>(v);
       }
