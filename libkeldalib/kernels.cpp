@@ -1413,12 +1413,19 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
     // The first block ends where the outputs meet a 64-byte boundary (if
     // their alignment allows), so that the later ones store whole lines.
     const long lead = pairs_to_line(reinterpret_cast<std::uintptr_t>(y));
+    // Pairs [inFrom, inTo) read windows inside the coefficients.
+    const long inFrom = -R.dmin, inTo = n - span - R.dmin;
     // SWEEP: whole groups of pairs take sweep_groups, or whole vectors of
     // pairs sweep_shifts (bounds is then a FixedReach); or neither.
     enum Sweep { kPairs, kGroups, kShifts };
     auto blocks = [&]<Sweep SWEEP>(const auto &bounds) {
       for (long r0 = 0, nb; r0 < pairs; r0 += nb) {
-        nb = std::min(r0 == 0 && lead > 0 ? lead : kBlock, pairs - r0);
+        nb = std::min(r0 < lead ? lead : lead + ((r0 - lead) / kBlock + 1) * kBlock, pairs) - r0;
+        // A block ends where the windows come inside the coefficients or
+        // leave them: only the pairs at the ends are staged (a short signal,
+        // one block long, was copied whole).
+        for (const long cut : {inFrom, inTo})
+          if (cut > r0 && cut < r0 + nb) nb = cut - r0;
         const double *src[NB];
         // Blocks whose window lies inside the coefficients read them in place;
         // only blocks at the ends stage a copy padded with zeros.
