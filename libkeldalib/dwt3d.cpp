@@ -40,11 +40,6 @@ struct Axis {
 // (see inverse3).
 constexpr long kSliceBatch = 4;
 
-// Asks the cache for the n values at p (a slice of the input read soon).
-void prefetch(const double *p, long n) {
-  for (long t = 0; t < n; t += 8) __builtin_prefetch(p + t, 0, 1);
-}
-
 // A d1 x d2 x d3 volume, `count` of them one after another: each side at
 // least `least`, all the values within int.
 bool volume(const char *what, int d1, int d2, int d3, int count = 1, int least = 1) {
@@ -119,20 +114,27 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
   auto make_slice = [&](long k) {
     const double *slice = in + k * s1;
     // The slices between the ends are made in order: the next one is asked
-    // for whole before this one's passes run, which otherwise wait for
-    // memory (dwt3 256^3, 8 taps: 41.8 ms; with every slice the same one,
-    // in cache, 33.4 ms; with the next asked for ahead, 39.4 ms; 4 taps 44.9
-    // against 41.8 ms). Asked for in four parts between the passes it gained
-    // less (59.7 against 56.6 ms for the whole, under heavier load).
-    if (k >= reach && k + 1 < highEnd) prefetch(slice + s1, s1);
+    // for while the pass along dimension 1 works in the cache, half of it
+    // over each of its two calls, a part before each line. The pass along
+    // dimension 2 otherwise waits for memory (dwt3 256^3, 8 taps: 41.8 ms;
+    // with every slice the same one, in cache, 33.4 ms). Asked for whole
+    // before the passes it stalled the processor until memory answered
+    // (8 taps 31.6 against 28.7 ms, 4 taps 22.2 against 20.6; medians of 6
+    // alternated processes); in four parts between the passes it gained
+    // less.
+    const long half = (s1 + 1) / 2;
+    const bool ahead = k >= reach && k + 1 < highEnd;
     for (long e = 0; e < N2; ++e)
       rows.a[e] = e < F2 ? head2 + d1 * e : e < F2 + d2 ? slice + d1 * (e - F2) : rowTail + d1 * (e - F2 - d2);
     kelda::extension::edges_of_lines(rows.a + F2, d1, d2, F2, mode, head2, rowTail);
     kelda::lines::forward(rows.a, N2, f2.f, F2, first2, o2, d1, lines1[0], lines1[1], pitch, terms);
-    for (int h2 = 0; h2 < 2; ++h2)
-      kelda::lines::forward_signals_in_room(lines1[h2], d1, pitch, o2, f1.f, f1.F, mode,
-                                            first1, kept.data() + at(k, 2 * h2), kept.data() + at(k, 2 * h2 + 1), o1,
-                                            o1);
+    for (int h2 = 0; h2 < 2; ++h2) {
+      const kelda::kernel::Ahead next =
+          ahead ? kelda::kernel::Ahead{slice + s1 + h2 * half, h2 == 0 ? half : s1 - half} : kelda::kernel::Ahead{};
+      kelda::lines::forward_signals_in_room(lines1[h2], d1, pitch, o2, f1.f, f1.F, mode, first1,
+                                            kept.data() + at(k, 2 * h2), kept.data() + at(k, 2 * h2 + 1), o1, o1,
+                                            next);
+    }
   };
   // The end slices, then each volume's extension along dimension 3.
   for (long k = 0; k < d3; ++k)

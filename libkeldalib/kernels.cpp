@@ -1907,13 +1907,14 @@ void conv_keep2_signals(const Pieces *x, int count, const double *f0, const doub
 }
 
 void conv_keep2_spaced_signals(const double *x, long len, long inStride, long count, const double *f0,
-                               const double *f1, int F, long first, double *y0, double *y1, long outStride,
-                               int n) noexcept {
+                               const double *f1, int F, long first, double *y0, double *y1, long outStride, int n,
+                               Ahead ahead) noexcept {
   const double *f[2] = {f0, f1};
   if (F > kShortTaps) {
     Pieces p[8];
     double *a[8], *d[8];
     for (long s0 = 0; s0 < count; s0 += 8) {
+      ahead.ask(s0 / 8, (count + 7) / 8);
       const int k = static_cast<int>(std::min(8L, count - s0));
       for (int s = 0; s < k; ++s) {
         p[s] = whole(x + (s0 + s) * inStride, len);
@@ -1928,6 +1929,7 @@ void conv_keep2_spaced_signals(const double *x, long len, long inStride, long co
       constexpr int Fc = decltype(K)::value;
       if constexpr (Fc >= 1)
         for (long s = 0; s < count; ++s) {
+          ahead.ask(s, count);
           double *y[2] = {y0 + s * outStride, y1 + s * outStride};
           keep_inside<S, 2, Fc>(x + s * inStride, len, f, first, y, n);
         }

@@ -37,6 +37,20 @@ constexpr Streams streams_for(long samples, bool approximations_read_again) {
   return approximations_read_again ? Streams::details : Streams::outputs;
 }
 
+// Memory the caller reads next, asked for into the cache a part at a time
+// while a kernel that works in the cache runs. Asked for all at once, the
+// requests hold the processor until memory has answered most of them, and
+// nothing else runs meanwhile (dwt3 256^3 spent a seventh of its time so).
+struct Ahead {
+  const double *p = nullptr;
+  long n = 0;
+  // Part k of `parts` (whole 64-byte lines; nothing past the end).
+  void ask(long k, long parts) const noexcept {
+    const long share = ((n + parts - 1) / parts + 7) / 8 * 8, from = k * share;
+    for (long t = from; t < n && t < from + share; t += 8) __builtin_prefetch(p + t, 0, 1);
+  }
+};
+
 // A signal given as up to three consecutive pieces (a left extension, the
 // samples, a right extension), read as their concatenation and as zero
 // outside it. Lets a transform extend only the edges of a long signal.
@@ -110,11 +124,12 @@ void conv_keep2_signals(const Pieces *x, int count, const double *f0, const doub
 //     conv_keep2(x + s*inStride, len, f0, f1, F, first, 2, y0 + s*outStride, y1 + s*outStride, n).
 // Filters of at most kShortTaps taps read each signal in place and stage
 // nothing: for lines extended where they lie (the contiguous dimension of a
-// 3-D level, the columns of a 2-D level's strip).
+// 3-D level, the columns of a 2-D level's strip). `ahead` is asked for
+// over the signals, a part before each.
 constexpr int kShortTaps = 8;
 void conv_keep2_spaced_signals(const double *x, long len, long inStride, long count, const double *f0,
-                               const double *f1, int F, long first, double *y0, double *y1, long outStride,
-                               int n) noexcept;
+                               const double *f1, int F, long first, double *y0, double *y1, long outStride, int n,
+                               Ahead ahead = {}) noexcept;
 
 // Three levels of a forward transform with two-tap filters at once, each
 // level's approximation feeding the next in registers: for n a multiple of

@@ -217,13 +217,13 @@ double *Spaced::at(double *p) const noexcept {
 }
 
 void forward_signals_in_room(double *x, int L, long stride, long count, Filters f, int F, int mode, long first,
-                             double *lo, double *hi, long outStride, int n) noexcept {
+                             double *lo, double *hi, long outStride, int n, kernel::Ahead ahead) noexcept {
   for (long s = 0; s < count; ++s) {
     double *signal = x + s * stride;
     extension::edges(signal, L, F, mode, signal - F, signal + L);
   }
   kernel::conv_keep2_spaced_signals(x - F, dwt1d::neo_extended_length(L, F, mode), stride, count, f.low, f.high, F,
-                                    first, lo, hi, outStride, n);
+                                    first, lo, hi, outStride, n, ahead);
 }
 
 constexpr int kInPlaceFrom = 1024;

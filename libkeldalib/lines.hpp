@@ -119,9 +119,10 @@ Spaced spaced(long L, int F) noexcept;
 // forward_signals (not `extended`) for signals with signals_room(F)
 // doubles of the caller's scratch free before and after each: the
 // extension of each signal is written there, around it, and the kernel
-// reads the extended signal in place, nothing staged.
+// reads the extended signal in place, nothing staged. `ahead` is asked for
+// into the cache meanwhile (kernel::Ahead).
 void forward_signals_in_room(double *x, int L, long stride, long count, Filters f, int F, int mode, long first,
-                             double *lo, double *hi, long outStride, int n) noexcept;
+                             double *lo, double *hi, long outStride, int n, kernel::Ahead ahead = {}) noexcept;
 
 // Inverse level of one signal: the m samples that kelda::dwt1d::idwt_line
 // makes from the n coefficients at a and d (periodic or not), bit for bit;
