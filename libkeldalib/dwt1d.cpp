@@ -68,6 +68,14 @@ long idwt_first(int n, int m, int F, bool per) noexcept {
   return per ? F - (F + 1) / 2 : centre(2L * n + F, m);
 }
 
+Inside per_inside(int n, int m, int F) noexcept {
+  // Sample i reads the coefficients q in [floor((first + i - F) / 2),
+  // floor((first + i - 1) / 2)]: fewer than F/2 + 1 samples at either end
+  // reach past it.
+  const long first = idwt_first(n, m, F, true), head = std::clamp<long>(F - first, 0, m);
+  return {head, std::clamp<long>(2L * n + 1 - first, head, m)};
+}
+
 bool idwt_line_window(const double *cA, const double *cD, int n, const double *lowR, const double *highR, int F,
                       int m, long i0, long i1, bool per, double *out, double *scratch) noexcept {
   if (!idwt_fits(n, m, F, per) || i0 < 0 || i1 > m || i0 > i1) return false;
@@ -77,14 +85,11 @@ bool idwt_line_window(const double *cA, const double *cD, int n, const double *l
     return true;
   }
   // Periodic: sample i is s[first + i] with s the polyphase convolution
-  // (phase 1) of the periodically continued coefficients. Sample i reads the
-  // coefficients q in [floor((first + i - F) / 2), floor((first + i - 1) / 2)],
-  // so only the first `head` and the samples from `tail` on reach past
-  // either end (fewer than F/2 + 1 each): those are computed from short
-  // wrapped copies, the rest straight from cA and cD. Every sample sums the
-  // same terms in the same order either way.
-  const long head = std::clamp<long>(F - first, 0, m);
-  const long tail = std::clamp<long>(2L * n + 1 - first, head, m);
+  // (phase 1) of the periodically continued coefficients. The samples that
+  // reach past either end (per_inside) are computed from short wrapped
+  // copies, the rest straight from cA and cD. Every sample sums the same
+  // terms in the same order either way.
+  const auto [head, tail] = per_inside(n, m, F);
   const long avail = per_scratch_length(F) / 2;
   auto wrapped = [&](long a, long b) {
     a = std::max(a, i0), b = std::min(b, i1);

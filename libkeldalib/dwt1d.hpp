@@ -49,6 +49,14 @@ bool idwt_line(const double *cA, const double *cD, int n, const double *lowR, co
 // coefficients with their index taken modulo n.
 long idwt_first(int n, int m, int F, bool per) noexcept;
 
+// The samples [head, tail) of an m-sample periodic inverse level from n
+// coefficients of each kind read no coefficient past either end (the others
+// wrap).
+struct Inside {
+  long head, tail;
+};
+Inside per_inside(int n, int m, int F) noexcept;
+
 // Samples i0 .. i1-1 of that m-sample inverse level, into out[0 .. i1-i0):
 // lets a 2-D pass compute a band of a column's samples. Each sample has the
 // same bits as in the whole line.

@@ -221,10 +221,15 @@ bool inverse(const double *cA, const double *cH, const double *cV, const double 
     const int k1 = std::min(oC, k0 + K);
     kelda::lines::Reach w = kelda::lines::inverse_reach(c, F, oC, per, k0, k1);
     if (!per) w.lo = std::max(w.lo, 0L), w.hi = std::min(w.hi, static_cast<long>(c));
-    for (long u = std::max(w.lo, have); u < w.hi; ++u) {
-      const long in = static_cast<long>(r) * column(u);
-      kelda::lines::inverse_signal(cA + in, cH + in, r, col, F, P + slot(u), oR, per, ws.edge.data());
-      kelda::lines::inverse_signal(cV + in, cD + in, r, col, F, Q + slot(u), oR, per, ws.edge.data());
+    // The columns new to the ring, in runs that fill consecutive slots from
+    // consecutive columns.
+    for (long u0 = std::max(w.lo, have), u1; u0 < w.hi; u0 = u1) {
+      u1 = std::min(w.hi, u0 + std::min(W - (u0 % W + W) % W, c - column(u0)));
+      const long in = static_cast<long>(r) * column(u0);
+      kelda::lines::inverse_signals(cA + in, cH + in, r, r, u1 - u0, col, F, P + slot(u0), oR, oR, per,
+                                    ws.edge.data());
+      kelda::lines::inverse_signals(cV + in, cD + in, r, r, u1 - u0, col, F, Q + slot(u0), oR, oR, per,
+                                    ws.edge.data());
     }
     have = std::max(have, w.hi);
     for (long u = w.lo; u < w.hi; ++u) ws.table.a[column(u)] = P + slot(u), ws.table.d[column(u)] = Q + slot(u);

@@ -226,44 +226,25 @@ void forward_signals_in_room(double *x, int L, long stride, long count, Filters 
                                     first, lo, hi, outStride, n, ahead);
 }
 
-constexpr int kInPlaceFrom = 1024;
-
-void inverse_signal(const double *a, const double *d, int n, Filters f, int F, double *out, int m, bool per,
-                    double *scratch) noexcept {
-  // The kernel stages a copy of every block whose window reaches past
-  // either end of the coefficients, a large share of the blocks of a signal
-  // of a few thousand samples, so a long plain level computes the samples
-  // whose window lies inside in a call of their own, read in place, and only
-  // the few at each end through calls that stage. Every sample sums the same
-  // terms. Shorter signals stay one call: three calls measured slower there
-  // (idwt3 256^3, 8 taps, 256-sample lines: 44 against 53 ms; idwt2D_neo
-  // 512^2: 0.42 against 0.44 ms; 2048^2: 9.5 against 8.4 ms).
-  using dwt1d::idwt_line_window;
-  const long first = dwt1d::idwt_first(n, m, F, per);
-  // [lo, hi): samples whose every read lies inside, with a margin for the
-  // kernel's window; lo rounded up to a whole 64-byte line of the output.
-  const long lo = (std::max(0L, F - first) + 7) / 8 * 8;
-  const long hi = lo + (std::min<long>(m, 2L * n - first - 6) - lo) / 2 * 2;
-  if (per || m < kInPlaceFrom || hi - lo < 64) {
-    idwt_line_window(a, d, n, f.low, f.high, F, m, 0, m, per, out, scratch);
-    return;
-  }
-  idwt_line_window(a, d, n, f.low, f.high, F, m, 0, lo, false, out, scratch);
-  idwt_line_window(a, d, n, f.low, f.high, F, m, lo, hi, false, out + lo, scratch);
-  idwt_line_window(a, d, n, f.low, f.high, F, m, hi, m, false, out + hi, scratch);
-}
-
 void inverse_signals(const double *a, const double *d, int n, long inStride, long count, Filters f, int F,
                      double *out, int m, long outStride, bool per, double *scratch) noexcept {
-  // Short plain signals, each one kernel call, share one: the kernel's
-  // dispatch and tap set-up were a large share of a 256-sample line's cost.
-  if (!per && m < kInPlaceFrom) {
-    kernel::conv_up2_signals(a, f.low, d, f.high, n, inStride, count, F, 1, dwt1d::idwt_first(n, m, F, false), out,
-                             m, outStride);
-    return;
+  // The signals share one kernel call (for a periodic level, over the
+  // samples that read no wrapped coefficient): the kernel's dispatch and
+  // tap set-up were a large share of a 256-sample line's cost, and a
+  // 2048-sample column took three calls (waverec2 2048 x 2048, 8 taps, 5
+  // levels: 6.9 against 5.3 ms).
+  const long first = dwt1d::idwt_first(n, m, F, per);
+  const dwt1d::Inside in = per ? dwt1d::per_inside(n, m, F) : dwt1d::Inside{0, m};
+  if (in.tail > in.head)
+    kernel::conv_up2_signals(a, f.low, d, f.high, n, inStride, count, F, 1, first + in.head, out + in.head,
+                             static_cast<int>(in.tail - in.head), outStride);
+  if (!per) return;
+  for (long s = 0; s < count; ++s) {
+    const double *as = a + s * inStride, *ds = d + s * inStride;
+    double *o = out + s * outStride;
+    dwt1d::idwt_line_window(as, ds, n, f.low, f.high, F, m, 0, in.head, true, o, scratch);
+    dwt1d::idwt_line_window(as, ds, n, f.low, f.high, F, m, in.tail, m, true, o + in.tail, scratch);
   }
-  for (long s = 0; s < count; ++s)
-    inverse_signal(a + s * inStride, d + s * inStride, n, f, F, out + s * outStride, m, per, scratch);
 }
 
 }  // namespace kelda::lines

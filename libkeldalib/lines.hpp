@@ -124,14 +124,10 @@ Spaced spaced(long L, int F) noexcept;
 void forward_signals_in_room(double *x, int L, long stride, long count, Filters f, int F, int mode, long first,
                              double *lo, double *hi, long outStride, int n, kernel::Ahead ahead = {}) noexcept;
 
-// Inverse level of one signal: the m samples that kelda::dwt1d::idwt_line
-// makes from the n coefficients at a and d (periodic or not), bit for bit;
-// `scratch` holds dwt1d::per_scratch_length(F) doubles.
-void inverse_signal(const double *a, const double *d, int n, Filters f, int F, double *out, int m, bool per,
-                    double *scratch) noexcept;
-
-// inverse_signal on `count` signals spaced evenly: signal s reads a and d
-// moved on by s * inStride and writes out + s * outStride.
+// Inverse level of `count` signals spaced evenly: signal s gets at
+// out + s * outStride the m samples that kelda::dwt1d::idwt_line makes from
+// the n coefficients at a and d moved on by s * inStride (periodic or not),
+// bit for bit; `scratch` holds dwt1d::per_scratch_length(F) doubles.
 void inverse_signals(const double *a, const double *d, int n, long inStride, long count, Filters f, int F,
                      double *out, int m, long outStride, bool per, double *scratch) noexcept;
 

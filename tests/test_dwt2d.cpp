@@ -207,9 +207,10 @@ TEST_P(Dwt2DBits, InverseVariantsMatchTheirLiteralComposition) {
 // 5 and 8 taps the forward's column pass reads each column in place,
 // extended in the room around it, a whole number of vector groups and then
 // the rest; with 18 taps the forward's column pass runs several columns at once (on
-// AVX-512), each column spanning several blocks of outputs. Columns of over
-// a thousand samples take the inverse column pass that reads their middle
-// in place.
+// AVX-512), each column spanning several blocks of outputs. The inverse's
+// column pass runs the columns new to its ring in one kernel call per run of
+// slots, around the ring's end and (in PER) the matrix's last column, with
+// the wrapped ends of periodic columns computed apart.
 TEST_P(Dwt2DBits, LargeMatricesMatchTheirLiteralComposition) {
   const int mode = GetParam();
   std::mt19937_64 rng(400 + mode);
