@@ -260,9 +260,8 @@ void dwt3d_line_reverse(const double *approx, const double *detail, int a, int b
   if (!line_volume({approx, detail, out, low, high}, a, b, c, e) || !check::filter_length(F) ||
       !check::inverse_side("coefficients per line", b, F, e, false, 1))
     return;
-  const long lines = static_cast<long>(a) * c;
-  for (long i = 0; i < lines; ++i)
-    kelda::dwt1d::idwt_neo_line(approx + i * b, detail + i * b, b, low, high, F, out + i * e, e);
+  kelda::lines::inverse_signals(approx, detail, b, b, static_cast<long>(a) * c, {low, high}, F, out, e, e, false,
+                                nullptr);
 }
 
 // A b x a x c volume seen as a (b*a) x c matrix: moving the third dimension
