@@ -1346,6 +1346,15 @@ double up_literal(const double *const *c, const double *const *f, long n, int F,
 // against 21.0; haar 5.8 against 7.0, db2 7.1 against 7.1).
 constexpr int kStreamedTaps = 4;
 
+// A signal one block long was staged whole. The pairs whose windows lie
+// inside its coefficients read them in place, in a block of their own, from
+// this many on: the two more blocks cost more than the copy they spare
+// below (idwt3, 4 and 8 taps, medians of 6 alternated processes: 256^3,
+// 128 pairs per line, 21.0 against 20.0 ms with 4 taps; 64^3, 32 pairs,
+// 0.439 against 0.448 ms, 8 taps 0.639 against 0.690; 128^3 3.61 against
+// 3.64).
+constexpr long kInPlaceLeast = 64;
+
 // Polyphase form of "upsample, convolve, crop". Output i reads s[k], k = first + i;
 // only taps j with k - j - phase even meet a coefficient, q = (k - j - phase) / 2.
 // Outputs of one parity, i = par + 2r, form a run over which q moves by one, so
@@ -1415,6 +1424,7 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
     const long lead = pairs_to_line(reinterpret_cast<std::uintptr_t>(y));
     // Pairs [inFrom, inTo) read windows inside the coefficients.
     const long inFrom = -R.dmin, inTo = n - span - R.dmin;
+    const bool cut = inTo - inFrom >= kInPlaceLeast;
     // SWEEP: whole groups of pairs take sweep_groups, or whole vectors of
     // pairs sweep_shifts (bounds is then a FixedReach); or neither.
     enum Sweep { kPairs, kGroups, kShifts };
@@ -1422,10 +1432,10 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
       for (long r0 = 0, nb; r0 < pairs; r0 += nb) {
         nb = std::min(r0 < lead ? lead : lead + ((r0 - lead) / kBlock + 1) * kBlock, pairs) - r0;
         // A block ends where the windows come inside the coefficients or
-        // leave them: only the pairs at the ends are staged (a short signal,
-        // one block long, was copied whole).
-        for (const long cut : {inFrom, inTo})
-          if (cut > r0 && cut < r0 + nb) nb = cut - r0;
+        // leave them (with enough pairs inside): only the pairs at the ends
+        // are staged.
+        for (const long at : {inFrom, inTo})
+          if (cut && at > r0 && at < r0 + nb) nb = at - r0;
         const double *src[NB];
         // Blocks whose window lies inside the coefficients read them in place;
         // only blocks at the ends stage a copy padded with zeros.
