@@ -118,8 +118,8 @@ void forward3(const double *in, int d1, int d2, int d3, double *out, int o1, int
     // over each of its two calls, a part before each line. The pass along
     // dimension 2 otherwise waits for memory (dwt3 256^3, 8 taps: 41.8 ms;
     // with every slice the same one, in cache, 33.4 ms). Asked for whole
-    // before the passes it stalled the processor until memory answered
-    // (8 taps 31.6 against 28.7 ms, 4 taps 22.2 against 20.6; medians of 6
+    // before the passes it held the processor until memory answered (8
+    // taps 32.6 against 31.1 ms, 4 taps 22.3 against 21.6; medians of 10
     // alternated processes); in four parts between the passes it gained
     // less.
     const long half = (s1 + 1) / 2;

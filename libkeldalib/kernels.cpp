@@ -1349,10 +1349,10 @@ constexpr int kStreamedTaps = 4;
 // A signal one block long was staged whole. The pairs whose windows lie
 // inside its coefficients read them in place, in a block of their own, from
 // this many on: the two more blocks cost more than the copy they spare
-// below (idwt3, 4 and 8 taps, medians of 6 alternated processes: 256^3,
-// 128 pairs per line, 21.0 against 20.0 ms with 4 taps; 64^3, 32 pairs,
-// 0.439 against 0.448 ms, 8 taps 0.639 against 0.690; 128^3 3.61 against
-// 3.64).
+// below (idwt3, medians of 6 alternated processes, staged whole against in
+// place: 256^3, 128 pairs per line, 4 taps 21.0 against 20.0 ms; 128^3, 64
+// pairs, 3.61 against 3.64 ms; 64^3, 32 pairs, 4 taps 0.439 against 0.448
+// ms, 8 taps 0.639 against 0.690).
 constexpr long kInPlaceLeast = 64;
 
 // Polyphase form of "upsample, convolve, crop". Output i reads s[k], k = first + i;
@@ -1420,7 +1420,8 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
   for (long s = 0; s < count; ++s) {
     signal(s);
     // The first block ends where the outputs meet a 64-byte boundary (if
-    // their alignment allows), so that the later ones store whole lines.
+    // their alignment allows), so that the later ones store whole lines:
+    // blocks end on the grid of kBlock pairs from there, or sooner (below).
     const long lead = pairs_to_line(reinterpret_cast<std::uintptr_t>(y));
     // Pairs [inFrom, inTo) read windows inside the coefficients.
     const long inFrom = -R.dmin, inTo = n - span - R.dmin;

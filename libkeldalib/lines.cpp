@@ -230,9 +230,9 @@ void inverse_signals(const double *a, const double *d, int n, long inStride, lon
                      double *out, int m, long outStride, bool per, double *scratch) noexcept {
   // The signals share one kernel call (for a periodic level, over the
   // samples that read no wrapped coefficient): the kernel's dispatch and
-  // tap set-up were a large share of a 256-sample line's cost, and a
-  // 2048-sample column took three calls (waverec2 2048 x 2048, 8 taps, 5
-  // levels: 6.9 against 5.3 ms).
+  // tap set-up were a large share of a 256-sample line's cost (waverec2
+  // 2048 x 2048, 8 taps, 5 levels, with a call or three per column: 6.9 ms;
+  // one call per run of columns: 5.3 ms).
   const long first = dwt1d::idwt_first(n, m, F, per);
   const dwt1d::Inside in = per ? dwt1d::per_inside(n, m, F) : dwt1d::Inside{0, m};
   if (in.tail > in.head)
