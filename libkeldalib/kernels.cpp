@@ -1423,9 +1423,10 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
     // their alignment allows), so that the later ones store whole lines:
     // blocks end on the grid of kBlock pairs from there, or sooner (below).
     const long lead = pairs_to_line(reinterpret_cast<std::uintptr_t>(y));
-    // Pairs [inFrom, inTo) read windows inside the coefficients.
-    const long inFrom = -R.dmin, inTo = n - span - R.dmin;
-    const bool cut = inTo - inFrom >= kInPlaceLeast;
+    // Pairs [inFrom, inTo) read windows inside the coefficients (none
+    // counted below kInPlaceLeast).
+    const bool inside = n - span >= kInPlaceLeast;
+    const long inFrom = inside ? -R.dmin : 0, inTo = inside ? n - span - R.dmin : 0;
     // SWEEP: whole groups of pairs take sweep_groups, or whole vectors of
     // pairs sweep_shifts (bounds is then a FixedReach); or neither.
     enum Sweep { kPairs, kGroups, kShifts };
@@ -1433,10 +1434,9 @@ void up(const double *const *c0, const double *const *f, long n, int F, int phas
       for (long r0 = 0, nb; r0 < pairs; r0 += nb) {
         nb = std::min(r0 < lead ? lead : lead + ((r0 - lead) / kBlock + 1) * kBlock, pairs) - r0;
         // A block ends where the windows come inside the coefficients or
-        // leave them (with enough pairs inside): only the pairs at the ends
-        // are staged.
+        // leave them: only the pairs at the ends are staged.
         for (const long at : {inFrom, inTo})
-          if (cut && at > r0 && at < r0 + nb) nb = at - r0;
+          if (at > r0 && at < r0 + nb) nb = at - r0;
         const double *src[NB];
         // Blocks whose window lies inside the coefficients read them in place;
         // only blocks at the ends stage a copy padded with zeros.

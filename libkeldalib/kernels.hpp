@@ -46,7 +46,6 @@ struct Ahead {
   long n = 0;
   // Part k of `parts` (whole 64-byte lines; nothing past the end).
   void ask(long k, long parts) const noexcept {
-    if (n == 0) return;
     const long share = ((n + parts - 1) / parts + 7) / 8 * 8, from = k * share;
     for (long t = from; t < n && t < from + share; t += 8) __builtin_prefetch(p + t, 0, 1);
   }
