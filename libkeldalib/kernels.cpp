@@ -291,7 +291,7 @@ template <typename S>
 void stream(double *dst, const double *src, long count) {
   long t = 0;
   if (whole_doubles(dst)) {
-    const long head = std::min<long>(count, (-(reinterpret_cast<std::uintptr_t>(dst) / sizeof(double))) & 7);
+    const long head = std::min<long>(count, (8 - lanes_past(dst, 8)) % 8);
     std::copy(src, src + head, dst);
     for (t = head; t + 8 <= count; t += 8) {
       if constexpr (std::is_same_v<S, Avx512>)
